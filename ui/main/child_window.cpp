@@ -10,6 +10,7 @@ ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent, Qt::Window) {}
 void ChildWindow::OpenFromMainWindow() {
   if (main_)
     main_->setEnabled(false);
+  disabledMain_ = true;
   ShowInFront();
 }
 
@@ -27,8 +28,11 @@ void ChildWindow::ShowInFront() {
 }
 
 void ChildWindow::closeEvent(QCloseEvent* event) {
-  if (main_)
+  // A window shown beside the main window (awards) must not enable it while
+  // another window keeps it disabled.
+  if (main_ && disabledMain_)
     main_->setEnabled(true);
+  disabledMain_ = false;
   FormClose();
   event->accept();
 }

@@ -27,8 +27,8 @@ class ChildWindow : public QWidget {
   void ShowBesideMainWindow();
 
  protected:
-  // Enables the main window, then runs FormClose. Close with close(), never
-  // hide(), so this always runs.
+  // Enables the main window again when this window disabled it, then runs
+  // FormClose. Close with close(), never hide(), so this always runs.
   void closeEvent(QCloseEvent* event) override;
   // The window's own close work (freeing per-lane controls and the like).
   virtual void FormClose() {}
@@ -37,6 +37,7 @@ class ChildWindow : public QWidget {
   void ShowInFront();
 
   QPointer<QWidget> main_;
+  bool disabledMain_ = false;  // opened by OpenFromMainWindow and not closed since
 };
 
 }  // namespace velmora
