@@ -1,0 +1,25 @@
+#include "report_generation.h"
+
+#include <QFile>
+
+#include "document_opener.h"
+#include "prompter.h"
+
+namespace velmora {
+
+QString GenerateHtmlReport(Prompter& prompter, DocumentOpener& opener, const ReportWriter& write) {
+  const QString chosen = prompter.SaveFile(QString::fromLatin1(kHtmlReportFilter));
+  if (chosen.isEmpty())
+    return {};
+  const QByteArray encoded = QFile::encodeName(chosen);
+  const QString written =
+      QFile::decodeName(QByteArray::fromStdString(write(encoded.toStdString())));
+  if (!opener.Open(written)) {
+    prompter.Information(
+        QStringLiteral("The report was saved as %1, but no program was found to open it.")
+            .arg(written));
+  }
+  return written;
+}
+
+}  // namespace velmora
