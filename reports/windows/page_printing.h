@@ -2,11 +2,10 @@
 // default printer in the program, a PDF file in tests and benchmarks.
 #pragma once
 
+#include <QPrinter>
 #include <QString>
 
 #include <memory>
-
-class QPrinter;
 
 namespace velmora {
 
