@@ -57,6 +57,7 @@ void TTimeEntry_Form::Open() {
   const int lanes = race_.LaneCount > 0 ? race_.LaneCount : 0;
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("Times_Panel"));
+  Times_Scrollbox->setWidget(panel);
   for (int i = 0; i < lanes; ++i) {
     auto* edit = new QLineEdit(panel);
     edit->setObjectName(QStringLiteral("TimeEdit%1").arg(i + 1));
@@ -92,7 +93,6 @@ void TTimeEntry_Form::Open() {
     setTabOrder(timeEdits_.back(), Enter_Times_Button);
   }
   panel->resize(Times_Scrollbox->viewport()->width(), 8 + kRowStep * lanes + 4);
-  Times_Scrollbox->setWidget(panel);
 
   OpenFromMainWindow();
   if (!timeEdits_.empty())
