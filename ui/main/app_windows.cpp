@@ -1,19 +1,52 @@
 #include "app_windows.h"
 
+#include "awards_form.h"
 #include "child_times_form.h"
+#include "detailed_reports_form.h"
+#include "document_opener.h"
+#include "final_results_form.h"
 #include "main_unit.h"
+#include "page_printing.h"
+#include "raceresults_form.h"
+#include "report_actions.h"
 
 namespace velmora {
 
 AppWindows::AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, TimerLink& link,
-                       PortOutput& port, Clock& clock) {
+                       PortOutput& port, Clock& clock, ReportServices reportServices) {
+  if (!reportServices.opener) {
+    ownOpener_ = std::make_unique<DesktopDocumentOpener>();
+    reportServices.opener = ownOpener_.get();
+  }
+  if (!reportServices.printers) {
+    ownPrinters_ = std::make_unique<SystemPrinterSource>();
+    reportServices.printers = ownPrinters_.get();
+  }
+
   // The start-up order: main window, setup wizard, race results options,
   // car statistics, manual entry, detailed results options, awards, splash.
   mainForm_ = std::make_unique<TMainForm>(race, random, prompter, link, port, clock);
 
+  raceResultsForm_ = std::make_unique<Traceresults_form>(race, prompter, *reportServices.opener);
+  finalResultsForm_ = std::make_unique<Tfinal_results_form>(race, prompter);
+
   timeEntryForm_ = std::make_unique<TTimeEntry_Form>(race, random, prompter);
   timeEntryForm_->SetMainWindowLink(mainForm_.get());
   mainForm_->SetTimeEntryForm(timeEntryForm_.get());
+
+  detailedReportsForm_ =
+      std::make_unique<TDetailed_Reports_Form>(race, prompter, *reportServices.opener);
+  awardsForm_ = std::make_unique<Tawards_form>(race, prompter, *reportServices.printers);
+  reportActions_ =
+      std::make_unique<TReportActions>(race, prompter, *reportServices.opener, *finalResultsForm_,
+                                       *raceResultsForm_, *detailedReportsForm_, *awardsForm_);
+  mainForm_->SetReports(reportActions_.get());
+  for (ChildWindow* window :
+       std::initializer_list<ChildWindow*>{raceResultsForm_.get(), finalResultsForm_.get(),
+                                           detailedReportsForm_.get(), awardsForm_.get()}) {
+    window->SetMainWindow(mainForm_.get());
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+  }
 
   // Only the main window ends the program when it closes.
   timeEntryForm_->setAttribute(Qt::WA_QuitOnClose, false);

@@ -15,23 +15,51 @@ class PortOutput;
 class Clock;
 class TMainForm;
 class TTimeEntry_Form;
+class Traceresults_form;
+class Tfinal_results_form;
+class TDetailed_Reports_Form;
+class Tawards_form;
+class TReportActions;
+class DocumentOpener;
+class PrinterSource;
+
+// How the report windows reach the desktop and the printer; what is left
+// unset is the desktop's default program and the system's default printer.
+struct ReportServices {
+  DocumentOpener* opener = nullptr;
+  PrinterSource* printers = nullptr;
+};
 
 class AppWindows {
  public:
   AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, TimerLink& link,
-             PortOutput& port, Clock& clock);
+             PortOutput& port, Clock& clock, ReportServices reportServices = {});
   ~AppWindows();
   AppWindows(const AppWindows&) = delete;
   AppWindows& operator=(const AppWindows&) = delete;
 
   TMainForm& MainForm() { return *mainForm_; }
   TTimeEntry_Form& TimeEntryForm() { return *timeEntryForm_; }
+  Traceresults_form& RaceResultsForm() { return *raceResultsForm_; }
+  Tfinal_results_form& FinalResultsForm() { return *finalResultsForm_; }
+  TDetailed_Reports_Form& DetailedReportsForm() { return *detailedReportsForm_; }
+  Tawards_form& AwardsForm() { return *awardsForm_; }
+  TReportActions& ReportActions() { return *reportActions_; }
 
  private:
+  // The report windows' desktop and printer when the caller gives none;
+  // they outlive the windows.
+  std::unique_ptr<DocumentOpener> ownOpener_;
+  std::unique_ptr<PrinterSource> ownPrinters_;
   // Destroyed in the reverse order: the windows opened from the main window
   // go before it.
   std::unique_ptr<TMainForm> mainForm_;
+  std::unique_ptr<Traceresults_form> raceResultsForm_;
+  std::unique_ptr<Tfinal_results_form> finalResultsForm_;
   std::unique_ptr<TTimeEntry_Form> timeEntryForm_;
+  std::unique_ptr<TDetailed_Reports_Form> detailedReportsForm_;
+  std::unique_ptr<Tawards_form> awardsForm_;
+  std::unique_ptr<TReportActions> reportActions_;
 };
 
 }  // namespace velmora
