@@ -34,8 +34,9 @@ test-asan: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target velmora_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target velmora_bench velmora_awards_bench
 	@$(BUILD)/bench/velmora_bench
+	@$(BUILD)/bench/velmora_awards_bench
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
