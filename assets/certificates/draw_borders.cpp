@@ -123,28 +123,30 @@ void DrawMedallion(QPainter& p, const Palette& c, QPointF centre) {
 }
 
 // A small leaf-and-diamond flourish in an inner corner; `sx` and `sy` point
-// from the corner into the sheet.
+// from the corner into the sheet. Kept within 21 pixels of the corner, clear
+// of the heading that starts just inside the top-left one.
 void DrawFlourish(QPainter& p, const Palette& c, QPointF corner, int sx, int sy) {
-  p.setPen(QPen(c.mid, 1.2));
+  p.save();
+  p.translate(corner);
+  p.scale(sx * 0.6, sy * 0.6);
+  p.setPen(QPen(c.mid, 2.0));
   p.setBrush(Qt::NoBrush);
   QPainterPath curl;
-  curl.moveTo(corner + QPointF(sx * 4, sy * 34));
-  curl.cubicTo(corner + QPointF(sx * 4, sy * 14), corner + QPointF(sx * 14, sy * 4),
-               corner + QPointF(sx * 34, sy * 4));
+  curl.moveTo(4, 34);
+  curl.cubicTo(4, 14, 14, 4, 34, 4);
   p.drawPath(curl);
   QPainterPath leaf;
-  leaf.moveTo(corner + QPointF(sx * 8, sy * 8));
-  leaf.quadTo(corner + QPointF(sx * 22, sy * 10), corner + QPointF(sx * 24, sy * 24));
-  leaf.quadTo(corner + QPointF(sx * 10, sy * 22), corner + QPointF(sx * 8, sy * 8));
+  leaf.moveTo(8, 8);
+  leaf.quadTo(22, 10, 24, 24);
+  leaf.quadTo(10, 22, 8, 8);
   p.setBrush(c.light);
   p.drawPath(leaf);
   p.setPen(Qt::NoPen);
   p.setBrush(kGold);
-  const QPointF tip = corner + QPointF(sx * 28, sy * 28);
   QPolygonF diamond;
-  diamond << tip + QPointF(0, -4) << tip + QPointF(4, 0) << tip + QPointF(0, 4)
-          << tip + QPointF(-4, 0);
+  diamond << QPointF(28, 22) << QPointF(34, 28) << QPointF(28, 34) << QPointF(22, 28);
   p.drawPolygon(diamond);
+  p.restore();
 }
 
 void DrawSeal(QPainter& p, const Palette& c, QPointF centre) {

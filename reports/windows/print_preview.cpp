@@ -133,7 +133,13 @@ void TThumbnailPreview::AddPage(int index) {
     added->setTextAlignment(Qt::AlignHCenter);
   }
   QListWidgetItem* item = this->item(index);
-  item->setIcon(QIcon(QPixmap::fromImage(image)));
+  // The same picture when selected: the item's highlight shows the choice
+  // and the page itself keeps its colours.
+  const QPixmap picture = QPixmap::fromImage(image);
+  QIcon icon;
+  icon.addPixmap(picture, QIcon::Normal);
+  icon.addPixmap(picture, QIcon::Selected);
+  item->setIcon(icon);
   item->setText(QString::number(index + 1));
   if (index == preview_->CurrentPage() && currentRow() != index)
     setCurrentRow(index);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app_look.h"
 #include "app_windows.h"
 #include "awards_form.h"
 #include "detailed_reports_form.h"
@@ -69,6 +70,8 @@ class ReportMenuTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { SetApplicationLook(); }
+
   void ResultsButtonOpensTheStatistics() {
     Program p;
     p.Click(p.Main(), "Results_Button");
