@@ -74,7 +74,6 @@ Tawards_form::Tawards_form(RaceState& race, Prompter& prompter, PrinterSource& p
   PrintPreview = new TPrintPreview;
   PrintPreview->setObjectName(QStringLiteral("PrintPreview"));
   PrintPreview->setGeometry(0, 0, 296, 212);
-  PrintPreview->setFont(QFont(QStringLiteral("Arial"), 8));
   PreviewContainer_ScrollBox->setWidget(PrintPreview);
   ThumbnailPreview->SetPrintPreview(PrintPreview);
 

@@ -21,8 +21,6 @@ QRectF FittedPage(const QRect& area, int margin) {
 
 TPrintPreview::TPrintPreview(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  // The canvas starts in the page font the awards window expects.
-  document_.Font() = PageFont{};
 }
 
 void TPrintPreview::BeginDoc() {
