@@ -12,8 +12,10 @@ set(VELMORA_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(VELMORA_PRIVATE_LIBDIR lib/velmora)
 set(VELMORA_ICON_DIR ${PROJECT_SOURCE_DIR}/assets/icons)
 
+# Each program's --version tells the version of the package it came in.
 foreach(program velmora heatsmith velmora-cli velmora-timersim)
   if(TARGET ${program})
+    target_compile_definitions(${program} PRIVATE VELMORA_VERSION="${PROJECT_VERSION}")
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
