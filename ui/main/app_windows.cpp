@@ -2,6 +2,7 @@
 
 #include "child_times_form.h"
 #include "main_unit.h"
+#include "splash.h"
 
 namespace velmora {
 
@@ -15,8 +16,12 @@ AppWindows::AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, 
   timeEntryForm_->SetMainWindowLink(mainForm_.get());
   mainForm_->SetTimeEntryForm(timeEntryForm_.get());
 
+  splash_ = std::make_unique<Tsplash>(prompter);
+  splash_->SetMainWindow(mainForm_.get());
+
   // Only the main window ends the program when it closes.
   timeEntryForm_->setAttribute(Qt::WA_QuitOnClose, false);
+  splash_->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 AppWindows::~AppWindows() = default;

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class Tsplash;
+
 namespace velmora {
 
 struct RaceState;
@@ -26,12 +28,14 @@ class AppWindows {
 
   TMainForm& MainForm() { return *mainForm_; }
   TTimeEntry_Form& TimeEntryForm() { return *timeEntryForm_; }
+  Tsplash& Splash() { return *splash_; }
 
  private:
   // Destroyed in the reverse order: the windows opened from the main window
   // go before it.
   std::unique_ptr<TMainForm> mainForm_;
   std::unique_ptr<TTimeEntry_Form> timeEntryForm_;
+  std::unique_ptr<Tsplash> splash_;
 };
 
 }  // namespace velmora
