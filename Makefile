@@ -5,8 +5,9 @@ BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 EXAMPLE_RACE ?= examples/cub-scout-derby.vsr
+PREFIX     ?= /usr/local
 
-.PHONY: deps configure build run run-heatsmith test test-asan bench fuzz format clean
+.PHONY: deps configure build run run-heatsmith install package test test-asan bench fuzz format clean
 
 deps:
 	@bash scripts/install-deps
@@ -22,6 +23,16 @@ run: build
 
 run-heatsmith: build
 	@$(BUILD)/heatsmith/heatsmith
+
+# The programs, port library, desktop entries, icons, file types and docs
+# under PREFIX (default /usr/local).
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package (velmora_VERSION_ARCH.deb in the build folder):
+# apt install ./$(BUILD)/velmora_*.deb
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

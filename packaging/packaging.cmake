@@ -11,6 +11,7 @@ include(GNUInstallDirs)
 set(VELMORA_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(VELMORA_PRIVATE_LIBDIR lib/velmora)
 set(VELMORA_ICON_DIR ${PROJECT_SOURCE_DIR}/assets/icons)
+set(VELMORA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/velmora)
 
 # Each program's --version tells the version of the package it came in.
 foreach(program velmora heatsmith velmora-cli velmora-timersim)
@@ -67,9 +68,9 @@ foreach(size 48 256)
   endif()
 endforeach()
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${VELMORA_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VELMORA_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VELMORA_DOC_DIR}/examples)
 
 # A plain install (not a package being staged) tells the desktop about the
 # new entries, file types and icons, where the tools for that are present.
