@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 EXAMPLE_RACE ?= examples/cub-scout-derby.vsr
 PREFIX     ?= /usr/local
 
-.PHONY: deps configure build run run-heatsmith install package test test-asan bench fuzz format clean
+.PHONY: deps configure build run run-heatsmith install package test test-asan bench bench-startup fuzz format clean
 
 deps:
 	@bash scripts/install-deps
@@ -47,6 +47,13 @@ test-asan: deps
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target velmora_bench
 	@$(BUILD)/bench/velmora_bench
+
+# Velmora's start (splash, main window, memory with a 1000-racer race) on a
+# display, or on a virtual one when there is none.
+bench-startup: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target velmora_startup_bench
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/bench/velmora_startup_bench; \
+	  else xvfb-run -a $(BUILD)/bench/velmora_startup_bench; fi
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
