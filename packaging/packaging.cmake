@@ -105,10 +105,11 @@ set(CPACK_PACKAGE_DESCRIPTION
 reads finish times from electronic timers or typed entries, scores and ranks the field, adds\n\
 tie-breakers and finals, saves races and writes HTML reports and award certificates.\n\
 Heatsmith, the schedule editor, types heat schedules by hand for Velmora to import.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Files are staged under DESTDIR with the real prefix, so what the install
 # writes into files (desktop entries, launcher) names /usr.
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora developers <velmora@localhost>")
