@@ -34,8 +34,10 @@ test-asan: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target velmora_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target velmora_bench velmora_ui_bench velmora_timer_flood
 	@$(BUILD)/bench/velmora_bench
+	@$(BUILD)/bench/ui/velmora_ui_bench
+	@$(BUILD)/bench/ui/velmora_timer_flood
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
