@@ -45,8 +45,10 @@ test-asan: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target velmora_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target velmora_bench velmora_ui_bench velmora_timer_flood
 	@$(BUILD)/bench/velmora_bench
+	@$(BUILD)/bench/ui/velmora_ui_bench
+	@$(BUILD)/bench/ui/velmora_timer_flood
 
 # Velmora's start (splash, main window, memory with a 1000-racer race) on a
 # display, or on a virtual one when there is none.

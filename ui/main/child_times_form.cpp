@@ -57,6 +57,7 @@ void TTimeEntry_Form::Open() {
   const int lanes = race_.LaneCount > 0 ? race_.LaneCount : 0;
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("Times_Panel"));
+  Times_Scrollbox->setWidget(panel);
   for (int i = 0; i < lanes; ++i) {
     auto* edit = new QLineEdit(panel);
     edit->setObjectName(QStringLiteral("TimeEdit%1").arg(i + 1));
@@ -91,8 +92,9 @@ void TTimeEntry_Form::Open() {
     connect(timeEdits_.back(), &QLineEdit::returnPressed, Enter_Times_Button, &QPushButton::click);
     setTabOrder(timeEdits_.back(), Enter_Times_Button);
   }
-  panel->resize(Times_Scrollbox->viewport()->width(), 8 + kRowStep * lanes + 4);
-  Times_Scrollbox->setWidget(panel);
+  // Wide enough for the edits whatever the box's viewport measures before
+  // the window is first shown.
+  panel->resize(kEditLeft + kEditWidth + 5, 8 + kRowStep * lanes + 4);
 
   OpenFromMainWindow();
   if (!timeEdits_.empty())

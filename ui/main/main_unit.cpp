@@ -221,7 +221,9 @@ void TMainForm::CreateControls() {
   // A choice in the list is a change of the current item, or the same item
   // chosen again; the list's own refills never count.
   connect(Rounds_ComboBox, &QComboBox::currentIndexChanged, this, [this] {
+    // A user's choice brings `activated` right after this, in the same event.
     roundChangedByUser_ = true;
+    QTimer::singleShot(0, this, [this] { roundChangedByUser_ = false; });
     Rounds_ComboBoxChange();
   });
   connect(Rounds_ComboBox, &QComboBox::activated, this, [this] {
