@@ -1,22 +1,24 @@
 // Velmora, the race manager: builds the race, the hardware adapters and the
-// windows, wires them and runs.
+// prompter, and runs the start-up, which creates the windows.
 #include <QApplication>
 
-#include "app_look.h"
-#include "app_windows.h"
-#include "main_unit.h"
+#include <cstdio>
+
+#include "command_line.h"
 #include "port_io_output.h"
 #include "qt_prompter.h"
 #include "qt_timer_link.h"
 #include "race_random.h"
 #include "race_types.h"
+#include "start_up.h"
 #include "system_clock.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Velmora 1.1.2"));
-  velmora::SetApplicationLook();
+  // Answered before Qt starts, so they work without a display.
+  if (const auto status = velmora::AnswerOnTerminal(argc, argv, VELMORA_VERSION, stdout))
+    return *status;
 
+  QApplication application(argc, argv);
   velmora::RaceState race;
   velmora::RaceRandom random;
   velmora::QtPrompter prompter;
@@ -25,11 +27,7 @@ int main(int argc, char** argv) {
   velmora::PortIoOutput port;
   velmora::SteadyClock clock;
 
-  velmora::AppWindows windows(race, random, prompter, link, port, clock);
-  velmora::TMainForm& mainForm = windows.MainForm();
-  mainForm.setWindowTitle(QStringLiteral("Velmora 1.1"));
-  if (argc > 1)
-    mainForm.SetStartupRaceFile(QString::fromLocal8Bit(argv[1]));
-  mainForm.show();
-  return application.exec();
+  // Qt has taken its own options out of argv by now.
+  const QString raceFile = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  return velmora::RunVelmora({race, random, prompter, link, port, clock}, raceFile);
 }

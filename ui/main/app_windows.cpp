@@ -9,6 +9,7 @@
 #include "page_printing.h"
 #include "raceresults_form.h"
 #include "report_actions.h"
+#include "splash.h"
 
 namespace velmora {
 
@@ -48,8 +49,12 @@ AppWindows::AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, 
     window->setAttribute(Qt::WA_QuitOnClose, false);
   }
 
+  splash_ = std::make_unique<Tsplash>(prompter);
+  splash_->SetMainWindow(mainForm_.get());
+
   // Only the main window ends the program when it closes.
   timeEntryForm_->setAttribute(Qt::WA_QuitOnClose, false);
+  splash_->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 AppWindows::~AppWindows() = default;

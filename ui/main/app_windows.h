@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class Tsplash;
+
 namespace velmora {
 
 struct RaceState;
@@ -45,6 +47,7 @@ class AppWindows {
   TDetailed_Reports_Form& DetailedReportsForm() { return *detailedReportsForm_; }
   Tawards_form& AwardsForm() { return *awardsForm_; }
   TReportActions& ReportActions() { return *reportActions_; }
+  Tsplash& Splash() { return *splash_; }
 
  private:
   // The report windows' desktop and printer when the caller gives none;
@@ -60,6 +63,7 @@ class AppWindows {
   std::unique_ptr<TDetailed_Reports_Form> detailedReportsForm_;
   std::unique_ptr<Tawards_form> awardsForm_;
   std::unique_ptr<TReportActions> reportActions_;
+  std::unique_ptr<Tsplash> splash_;
 };
 
 }  // namespace velmora

@@ -92,7 +92,9 @@ void TTimeEntry_Form::Open() {
     connect(timeEdits_.back(), &QLineEdit::returnPressed, Enter_Times_Button, &QPushButton::click);
     setTabOrder(timeEdits_.back(), Enter_Times_Button);
   }
-  panel->resize(Times_Scrollbox->viewport()->width(), 8 + kRowStep * lanes + 4);
+  // Wide enough for the edits whatever the box's viewport measures before
+  // the window is first shown.
+  panel->resize(kEditLeft + kEditWidth + 5, 8 + kRowStep * lanes + 4);
 
   OpenFromMainWindow();
   if (!timeEdits_.empty())

@@ -58,6 +58,8 @@ class TimeEntryTest : public QObject {
       QLineEdit* edit = entry.TimeEdits()[static_cast<size_t>(i)];
       QLabel* label = entry.TimeLabels()[static_cast<size_t>(i)];
       QCOMPARE(edit->parentWidget(), entry.Times_Scrollbox->widget());
+      // Inside the panel, so it can be seen.
+      QVERIFY(entry.Times_Scrollbox->widget()->rect().contains(edit->geometry()));
       QCOMPARE(edit->x(), 120);
       QCOMPARE(edit->y(), 8 + 25 * i);
       QCOMPARE(edit->width(), 40);

@@ -1,7 +1,6 @@
 // The awards window on a 200-racer race: Generate Awards (with the window
 // shown, so the preview and thumbnails repaint between pages) and printing
-// every certificate to a PDF file. A Qt program of its own, run offscreen
-// unless a display is given.
+// every certificate to a PDF file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "awards_form.h"
 #include "page_printing.h"
@@ -100,15 +98,3 @@ BENCHMARK(BM_PrintAll_200)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace velmora
-
-int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
