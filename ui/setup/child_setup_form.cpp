@@ -165,8 +165,14 @@ void TSetup_Form::Schedule_ButtonClick() {
 }
 
 void TSetup_Form::ShowPage(TWizardPage* page) {
+  // Next, Back and Finish hide with their page: the keyboard goes on in the
+  // page now shown rather than back at the first page button.
+  QWidget* focus = focusWidget();
+  const bool focusInPage = focus && focus != this && focus->parentWidget() != this;
   for (TWizardPage* each : pages_)
     each->setVisible(each == page);
+  if (focusInPage && isVisible())
+    page->FocusFirstControl();
 }
 
 TWizardPage* TSetup_Form::CurrentPage() const {

@@ -56,7 +56,7 @@ TRace_Setup_Frm::TRace_Setup_Frm(Prompter& prompter, TRacers_Frm& racers, QWidge
                                            QStringLiteral("Groups do not race other groups")},
                                           20, this);
   GroupsMethod_GroupBox->setObjectName(QStringLiteral("GroupsMethod_GroupBox"));
-  GroupsMethod_GroupBox->setGeometry(8, 244, 387, 78);
+  GroupsMethod_GroupBox->setGeometry(8, 242, 387, 82);
   GroupsMethod_GroupBox->SetItemIndex(0);
 
   AddStepAndFinish("Next_Button", QStringLiteral("Next"));

@@ -28,11 +28,11 @@ TRacers_Frm::TRacers_Frm(Prompter& prompter, QWidget* parent) : TWizardPage(prom
   Track_Setup_Label = AddTitle("Track_Setup_Label", QStringLiteral("Racers"));
 
   Car_Number_Label = AddLabel(this, "Car_Number_Label", QStringLiteral("Car number"), 8, 40);
-  Car_Number_Edit = AddEdit(this, "Car_Number_Edit", {8, 56, 56, 21});
-  Car_Name_Label = AddLabel(this, "Car_Name_Label", QStringLiteral("Car name"), 70, 40);
-  Car_Name_Edit = AddEdit(this, "Car_Name_Edit", {70, 56, 110, 21});
-  Racer_Name_Label = AddLabel(this, "Racer_Name_Label", QStringLiteral("Racer name"), 186, 40);
-  Racer_Name_Edit = AddEdit(this, "Racer_Name_Edit", {186, 56, 110, 21});
+  Car_Number_Edit = AddEdit(this, "Car_Number_Edit", {8, 56, 60, 21});
+  Car_Name_Label = AddLabel(this, "Car_Name_Label", QStringLiteral("Car name"), 76, 40);
+  Car_Name_Edit = AddEdit(this, "Car_Name_Edit", {76, 56, 108, 21});
+  Racer_Name_Label = AddLabel(this, "Racer_Name_Label", QStringLiteral("Racer name"), 190, 40);
+  Racer_Name_Edit = AddEdit(this, "Racer_Name_Edit", {190, 56, 106, 21});
   Car_Group_Label = AddLabel(this, "Car_Group_Label", QStringLiteral("Group"), 302, 40);
   Groups_ComboBox = AddList(this, "Groups_ComboBox", {}, -1, {302, 56, 93, 22});
   Car_Group_Label->hide();
@@ -200,6 +200,7 @@ void TRacers_Frm::StartEmptyList(bool keepGroups) {
   for (int row = 0; row < groups.size(); ++row)
     grid.SetCell(kGroup, row, groups[row]);
   grid.SetRowCount(2);
+  grid.SetCell(kLabel, 1, RacerLabel(1));
   grid.SetCell(kLabel, 2, RacerLabel(2));
   grid.SetCell(kCarNumber, 2, QString::number(2));
   grid.SetRow(1);

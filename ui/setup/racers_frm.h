@@ -71,9 +71,9 @@ class TRacers_Frm : public TWizardPage {
   void Save_Racer_List_ButtonClick();
   void Load_Racer_List_ButtonClick();
 
-  // Puts the grid back to one empty racer row, with no names or numbers
-  // left from the rows it had (the group column kept when asked), and the
-  // prepared row of a new list below it.
+  // Puts the grid back to one empty racer row, labelled but with no names or
+  // numbers left from the rows it had (the group column kept when asked),
+  // and the prepared row of a new list below it.
   void StartEmptyList(bool keepGroups);
   void ShowRacerList(const std::vector<LoadedRacerListRow>& racers);
 };

@@ -132,6 +132,8 @@ void TTrack_Setup_Frm::ShowLaneColor(const QString& text) {
   if (!text.isEmpty()) {
     const QColor color = displays::LaneColor(TextToColor(ToRaceText(text)));
     palette.setColor(QPalette::Base, color);
+    // The colour's text stays readable on a dark colour.
+    palette.setColor(QPalette::Text, qGray(color.rgb()) < 128 ? Qt::white : Qt::black);
   }
   Lane_Color_Edit->setPalette(palette);
 }

@@ -16,6 +16,16 @@ TWizardPage::TWizardPage(Prompter& prompter, QWidget* parent)
   setFixedSize(kWidth, kHeight);
 }
 
+void TWizardPage::FocusFirstControl() {
+  for (QWidget* next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain()) {
+    if (isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() &&
+        (next->focusPolicy() & Qt::TabFocus)) {
+      next->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+}
+
 QLabel* TWizardPage::AddTitle(const char* name, const QString& caption) {
   QLabel* title = AddLabel(this, name, caption, 8, 6);
   QFont large = title->font();

@@ -31,6 +31,9 @@ class TWizardPage : public QWidget {
 
   TWizardPage(Prompter& prompter, QWidget* parent);
 
+  // Gives the keyboard focus to the page's first control that Tab reaches.
+  void FocusFirstControl();
+
  signals:
   // The page's Next (or Back) button: the wizard shows the target page.
   void StepClicked();

@@ -152,7 +152,7 @@ class LoadRaceTest : public QObject {
     // Racers: the file's rows, group names from the group rows, nothing of
     // the rows before; the prepared row below has its label only.
     QCOMPARE(racers->RowCount(), 5);
-    QCOMPARE(RowTexts(racers, 1), (QStringList{"", "Bolt", "Ann", "7", "Red"}));
+    QCOMPARE(RowTexts(racers, 1), (QStringList{"Racer 1", "Bolt", "Ann", "7", "Red"}));
     QCOMPARE(RowTexts(racers, 2), (QStringList{"Racer 2", "Comet", "Ben", "12b", "Red"}));
     QCOMPARE(RowTexts(racers, 3), (QStringList{"Racer 3", "Dart", "Cy", "3", "Blue"}));
     QCOMPARE(RowTexts(racers, 4), (QStringList{"Racer 4", "Echo", "Dee", "4", ""}));
@@ -189,7 +189,7 @@ class LoadRaceTest : public QObject {
     QCOMPARE(form.Customize_Frm1->Logo_Path_Edit->text(), QString());
     TStringGrid* racers = form.Racers_Frm1->Racer_StringGrid;
     QCOMPARE(racers->RowCount(), 2);
-    QCOMPARE(RowTexts(racers, 1), (QStringList{"", "", "", "", ""}));
+    QCOMPARE(RowTexts(racers, 1), (QStringList{"Racer 1", "", "", "", ""}));
   }
 
   // A race saved after Finish, loaded into a fresh wizard and finished

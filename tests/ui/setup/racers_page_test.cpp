@@ -76,6 +76,7 @@ class RacersPageTest : public QObject {
     QCOMPARE(grid_->Cell(1, 1), QStringLiteral("Bolty"));
     QTest::keyClick(page_->Car_Name_Edit, Qt::Key_Backspace);
     QCOMPARE(grid_->Cell(1, 1), QStringLiteral("Bolt"));
+    QCOMPARE(grid_->Cell(0, 1), QStringLiteral("Racer 1"));
     QCOMPARE(Rows(), (Racers{"Bolt/Ann/1/", "Comet/Ben/2/"}));
   }
 
@@ -201,6 +202,7 @@ class RacersPageTest : public QObject {
     QCOMPARE(Rows()[1], QStringLiteral("Comet/Ben/22/"));
     QCOMPARE(Rows()[2], QStringLiteral("Dart/Cy/3/"));
     QCOMPARE(grid_->Cell(1, 1), QStringLiteral("Bolt"));
+    QCOMPARE(grid_->Cell(0, 1), QStringLiteral("Racer 1"));
     // The prepared row holds no names of the longer field.
     QCOMPARE(RowTexts(grid_, 4), (QStringList{"Racer 4", "", "", "", ""}));
     Click(page_->Add_Racer_Button);

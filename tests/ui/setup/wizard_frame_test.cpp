@@ -304,6 +304,22 @@ class WizardFrameTest : public QObject {
     QVERIFY(rig.main.widget.isEnabled());
   }
 
+  // Next pressed from the keyboard leaves the focus in the page now shown.
+  void keyboardNextFocusesTheNextPage() {
+    WizardRig rig;
+    rig.OpenForNewRace();
+    Click(rig.form->Racers_Button);
+    QPushButton* next = Find<QPushButton>(rig.form->Racers_Frm1, "Next_Button");
+    next->setFocus();
+    QTest::keyClick(next, Qt::Key_Space);
+    QVERIFY(rig.form->Schedule_Setup_Frm1->isVisible());
+    QCOMPARE(QApplication::focusWidget(), rig.form->Schedule_Setup_Frm1->Generate_Schedule_Radio);
+    QPushButton* back = Find<QPushButton>(rig.form->Schedule_Setup_Frm1, "Back_Button");
+    back->setFocus();
+    QTest::keyClick(back, Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), rig.form->Racers_Frm1->Car_Number_Edit);
+  }
+
   // Tab from the page buttons reaches the page's controls and its buttons.
   void keyboardReachesPageControls() {
     WizardRig rig;
