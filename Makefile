@@ -5,8 +5,9 @@ BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 EXAMPLE_RACE ?= examples/cub-scout-derby.vsr
+PREFIX     ?= /usr/local
 
-.PHONY: deps configure build run run-heatsmith test test-asan bench fuzz format clean
+.PHONY: deps configure build run run-heatsmith install package test test-asan bench bench-startup fuzz format clean
 
 deps:
 	@bash scripts/install-deps
@@ -23,6 +24,16 @@ run: build
 run-heatsmith: build
 	@$(BUILD)/heatsmith/heatsmith
 
+# The programs, port library, desktop entries, icons, file types and docs
+# under PREFIX (default /usr/local).
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package (velmora_VERSION_ARCH.deb in the build folder):
+# apt install ./$(BUILD)/velmora_*.deb
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -34,8 +45,17 @@ test-asan: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target velmora_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target velmora_bench velmora_ui_bench velmora_timer_flood
 	@$(BUILD)/bench/velmora_bench
+	@$(BUILD)/bench/ui/velmora_ui_bench
+	@$(BUILD)/bench/ui/velmora_timer_flood
+
+# Velmora's start (splash, main window, memory with a 1000-racer race) on a
+# display, or on a virtual one when there is none.
+bench-startup: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target velmora_startup_bench
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/bench/velmora_startup_bench; \
+	  else xvfb-run -a $(BUILD)/bench/velmora_startup_bench; fi
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

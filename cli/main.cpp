@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "cli_support.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Velmora command-line companion: schedules, race files, timer lines and reports."};
   app.name("velmora-cli");
   app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("velmora-cli ") + VELMORA_VERSION);
 
   std::vector<std::pair<CLI::App*, CommandAction>> actions;
   for (const RegisteredCommand& command : RegisteredCommands()) {
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);

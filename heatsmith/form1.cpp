@@ -507,6 +507,10 @@ void TForm1::LoadSchedule_ButtonClick() {
   const QString name = prompter_.OpenFile(QString::fromLatin1(kOpenScheduleFilter));
   if (name.isEmpty())
     return;
+  LoadScheduleFile(name);
+}
+
+void TForm1::LoadScheduleFile(const QString& name) {
   const velmora::HeatsmithSchedule schedule =
       velmora::ReadHeatsmithSchedule(QFile::encodeName(name).toStdString());
   if (schedule.LaneCount < kMinLanes || schedule.LaneCount > kMaxLanes) {

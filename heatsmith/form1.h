@@ -36,6 +36,10 @@ class TForm1 : public QWidget {
   explicit TForm1(velmora::Prompter& prompter, QWidget* parent = nullptr);
   ~TForm1() override;
 
+  // Loads a schedule file as "Load Schedule" does after its dialog. Throws
+  // FileError or ConversionError as that button would show them.
+  void LoadScheduleFile(const QString& name);
+
   int LaneCount() const;
   // Heat rows in the grid (the header row not counted).
   int HeatCount() const;

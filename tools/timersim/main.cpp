@@ -43,7 +43,7 @@ struct Options {
 
 const char* kUsage =
     "usage: velmora-timersim [--timer KIND] [--lanes N] [--every SECONDS] [--replay FILE]\n"
-    "                        [--reply SECONDS] [--seed N]\n"
+    "                        [--reply SECONDS] [--seed N] | --help | --version\n"
     "  --timer   MicroWizard (default), TheJudge, \"NewBold DTX000\" or SmartLine\n"
     "  --lanes   1 to 8 (default 4)\n"
     "  --every   send a heat every SECONDS as well as on Enter\n"
@@ -66,6 +66,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
+      std::exit(0);
+    }
+    if (arg == "--version") {
+      std::cout << "velmora-timersim " << VELMORA_VERSION << "\n";
       std::exit(0);
     }
     if (i + 1 >= argc) {

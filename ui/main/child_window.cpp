@@ -14,7 +14,9 @@ void ChildWindow::OpenFromMainWindow() {
   ShowInFront();
 }
 
-void ChildWindow::ShowBesideMainWindow() { ShowInFront(); }
+void ChildWindow::ShowBesideMainWindow() {
+  ShowInFront();
+}
 
 void ChildWindow::ShowInFront() {
   // Kept above the main window by the window manager, without being its

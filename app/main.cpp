@@ -1,0 +1,33 @@
+// Velmora, the race manager: builds the race, the hardware adapters and the
+// prompter, and runs the start-up, which creates the windows.
+#include <QApplication>
+
+#include <cstdio>
+
+#include "command_line.h"
+#include "port_io_output.h"
+#include "qt_prompter.h"
+#include "qt_timer_link.h"
+#include "race_random.h"
+#include "race_types.h"
+#include "start_up.h"
+#include "system_clock.h"
+
+int main(int argc, char** argv) {
+  // Answered before Qt starts, so they work without a display.
+  if (const auto status = velmora::AnswerOnTerminal(argc, argv, VELMORA_VERSION, stdout))
+    return *status;
+
+  QApplication application(argc, argv);
+  velmora::RaceState race;
+  velmora::RaceRandom random;
+  velmora::QtPrompter prompter;
+  velmora::QtTimerLink link;
+  link.setObjectName(QStringLiteral("ComPort1"));
+  velmora::PortIoOutput port;
+  velmora::SteadyClock clock;
+
+  // Qt has taken its own options out of argv by now.
+  const QString raceFile = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  return velmora::RunVelmora({race, random, prompter, link, port, clock}, raceFile);
+}

@@ -1,0 +1,581 @@
+#include "main_unit.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+#include "child_times_form.h"
+#include "display_paint.h"
+#include "leader_box.h"
+#include "on_deck_grid.h"
+#include "picture_button.h"
+#include "prompter.h"
+#include "race_board.h"
+#include "race_display_feed.h"
+#include "race_file.h"
+#include "race_navigation.h"
+#include "serial_port_text.h"
+
+namespace velmora {
+
+namespace {
+
+// Pictures larger than this are not read as a logo: a stray path must not
+// stall the race on show.
+constexpr qint64 kMaxLogoBytes = 32 * 1024 * 1024;
+
+QPixmap ButtonPicture(const char* name) {
+  return QPixmap(QStringLiteral(":/buttons/") + QLatin1String(name));
+}
+
+}  // namespace
+
+TMainForm::TMainForm(RaceState& race, RaceRandom& random, Prompter& prompter, TimerLink& link,
+                     PortOutput& port, Clock& clock, QWidget* parent)
+    : QWidget(parent),
+      race_(race),
+      random_(random),
+      prompter_(prompter),
+      link_(link),
+      notifier_(prompter),
+      timerControl_(race, random, link, port, clock, notifier_) {
+  setObjectName(QStringLiteral("MainForm"));
+  resize(kWidth, kHeight);
+  setMinimumSize(kWidth, kMinHeight);
+  QPalette grey = palette();
+  grey.setColor(QPalette::Window, QColor(128, 128, 128));
+  setPalette(grey);
+  setAutoFillBackground(true);
+
+  CreateControls();
+
+  link_.SetLineHandler([this](const std::string& line) { TimerLineReceived(line); });
+  link_.SetErrorHandler([this](const std::string& message) { TimerPortFailed(message); });
+}
+
+TMainForm::~TMainForm() {
+  // The link outlives this window; it must not call into it any more.
+  link_.SetLineHandler(nullptr);
+  link_.SetErrorHandler(nullptr);
+}
+
+TPictureButton* TMainForm::CreateButton(const char* name, const char* picture,
+                                        const QRect& geometry, const QString& tip,
+                                        const QKeySequence& shortcut) {
+  auto* button = new TPictureButton(this);
+  button->setObjectName(QLatin1String(name));
+  button->setGeometry(geometry);
+  const QString base = QLatin1String(picture);
+  button->SetPictures(ButtonPicture((base + QStringLiteral(".png")).toLatin1().constData()),
+                      ButtonPicture((base + QStringLiteral("-over.png")).toLatin1().constData()));
+  button->setShortcut(shortcut);
+  button->setToolTip(tip + QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText) +
+                     QStringLiteral(")"));
+  button->setAccessibleName(tip);
+  return button;
+}
+
+void TMainForm::CreateControls() {
+  RaceBoard1 = new TRaceBoard(this);
+  RaceBoard1->setObjectName(QStringLiteral("RaceBoard1"));
+  RaceBoard1->move(5, 40);
+  OnDeckGrid1 = new TOnDeckGrid(this);
+  OnDeckGrid1->setObjectName(QStringLiteral("OnDeckGrid1"));
+  OnDeckGrid1->move(560, 40);
+  LeaderBox1 = new TLeaderBox(this);
+  LeaderBox1->setObjectName(QStringLiteral("LeaderBox1"));
+  LeaderBox1->move(560, 248);
+
+  // The title may reach a little into the board below it; it is painted
+  // above the board and without a background of its own, so nothing of it
+  // is cut off.
+  Race_Name_Label = new QLabel(QStringLiteral("Velmora"), this);
+  Race_Name_Label->setObjectName(QStringLiteral("Race_Name_Label"));
+  Race_Name_Label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  QFont title(QStringLiteral("Arial"), 32, QFont::Bold);
+  Race_Name_Label->setFont(title);
+  QPalette yellow = Race_Name_Label->palette();
+  yellow.setColor(QPalette::WindowText, Qt::yellow);
+  Race_Name_Label->setPalette(yellow);
+  Race_Name_Label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Race_Name_Label->setGeometry(0, 0, kWidth, QFontMetrics(title).height());
+
+  Logo_Picture = new QLabel(this);
+  Logo_Picture->setObjectName(QStringLiteral("Logo_Picture"));
+  Logo_Picture->setGeometry(0, 0, 73, 41);
+  Logo_Picture->setScaledContents(true);
+  Logo_Picture->hide();
+
+  Prev_Heat_Button = CreateButton("Prev_Heat_Button", "prev", {8, 448, 59, 65}, tr("Previous heat"),
+                                  QKeySequence(Qt::Key_PageUp));
+  Next_Heat_Button = CreateButton("Next_Heat_Button", "next", {72, 448, 60, 65}, tr("Next heat"),
+                                  QKeySequence(Qt::Key_PageDown));
+  StartStop_Timer_Button = CreateButton("StartStop_Timer_Button", "setoff", {136, 448, 66, 64},
+                                        tr("Start or stop the heat"), QKeySequence(Qt::Key_F5));
+  ShowStartPictures(false);
+  Results_Button = CreateButton("Results_Button", "results", {208, 448, 87, 42},
+                                tr("Car statistics"), QKeySequence(tr("Ctrl+T")));
+  Reports_Button = CreateButton("Reports_Button", "reports", {208, 488, 87, 42},
+                                tr("Reports and awards"), QKeySequence(tr("Ctrl+R")));
+  New_Race_Button = CreateButton("New_Race_Button", "newrace", {296, 448, 99, 42}, tr("New race"),
+                                 QKeySequence(QKeySequence::New));
+  Manual_TimeEntry_Button = CreateButton("Manual_TimeEntry_Button", "manual", {296, 488, 99, 42},
+                                         tr("Enter times by hand"), QKeySequence(tr("Ctrl+E")));
+  Load_Race_Button = CreateButton("Load_Race_Button", "load", {400, 448, 77, 38},
+                                  tr("Load a saved race"), QKeySequence(QKeySequence::Open));
+  Save_Race_Button = CreateButton("Save_Race_Button", "save", {480, 446, 79, 41},
+                                  tr("Save the race"), QKeySequence(QKeySequence::Save));
+  StartStop_Timer_Button->setEnabled(false);
+  Manual_TimeEntry_Button->setEnabled(false);
+
+  Round_Label = new QLabel(QStringLiteral("Round:"), this);
+  Round_Label->setObjectName(QStringLiteral("Round_Label"));
+  Round_Label->move(456, 488);
+  Round_Label->adjustSize();
+
+  Rounds_ComboBox = new QComboBox(this);
+  Rounds_ComboBox->setObjectName(QStringLiteral("Rounds_ComboBox"));
+  Rounds_ComboBox->setGeometry(408, 506, 145, 22);
+  Rounds_ComboBox->addItem(QStringLiteral("Round 1"));
+  Rounds_ComboBox->setToolTip(tr("Choose the round on show"));
+
+  AutomaticProgression_CheckBox = new QCheckBox(QStringLiteral("Progress automatically"), this);
+  AutomaticProgression_CheckBox->setObjectName(QStringLiteral("AutomaticProgression_CheckBox"));
+  AutomaticProgression_CheckBox->setGeometry(8, 514, 129, 17);
+  // The caption only just fits its box beside the delay list.
+  AutomaticProgression_CheckBox->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
+
+  AutoProgressionDelay_ComboBox = new QComboBox(this);
+  AutoProgressionDelay_ComboBox->setObjectName(QStringLiteral("AutoProgressionDelay_ComboBox"));
+  AutoProgressionDelay_ComboBox->setGeometry(144, 514, 57, 22);
+  for (int seconds = 5; seconds <= 30; seconds += 5)
+    AutoProgressionDelay_ComboBox->addItem(QString::number(seconds) + QStringLiteral(" sec"));
+  AutoProgressionDelay_ComboBox->setCurrentIndex(2);
+  // A narrow arrow leaves room for "30 sec" in the small box.
+  AutoProgressionDelay_ComboBox->setStyleSheet(
+      QStringLiteral("QComboBox { padding-left: 3px; } QComboBox::drop-down { width: 12px; }"));
+  AutoProgressionDelay_ComboBox->setToolTip(tr("Time from a heat's result to the next start"));
+  AutoProgressionDelay_ComboBox->hide();
+
+  AutomaticProgression_Timer = new QTimer(this);
+  AutomaticProgression_Timer->setObjectName(QStringLiteral("AutomaticProgression_Timer"));
+
+  Help_Button = new QPushButton(QStringLiteral("Help"), this);
+  Help_Button->setObjectName(QStringLiteral("Help_Button"));
+  Help_Button->move(696, 8);
+  Help_Button->hide();
+
+  // The dialogs are the prompter's; these carry their settings by name.
+  const std::pair<const char*, const char*> dialogs[] = {{"SaveDialog1", kSaveRaceFilter},
+                                                         {"OpenDialog1", kOpenRaceFilter},
+                                                         {"Reports_SaveDialog", kReportsFilter}};
+  for (const auto& [name, filter] : dialogs) {
+    auto* dialog = new QObject(this);
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setProperty("filter", QString::fromLatin1(filter));
+  }
+
+  Reports_Menu = new QMenu(this);
+  Reports_Menu->setObjectName(QStringLiteral("Reports_Menu"));
+  const std::pair<const char*, const char*> items[] = {
+      {"RaceSheduleSheet1", "Generate Race Shedule Sheet"},
+      {"LaneStatistics1", "Generate Lane Statistics"},
+      {"DetailedRacerInfo1", "Generate Detailed Racer Info"},
+      {"RaceResults1", "Generate Race Results"},
+      {"Awards1", "Awards"}};
+  void (TMainForm::*handlers[])() = {
+      &TMainForm::RaceSheduleSheet1Click, &TMainForm::LaneStatistics1Click,
+      &TMainForm::DetailedRacerInfo1Click, &TMainForm::RaceResults1Click, &TMainForm::Awards1Click};
+  for (size_t i = 0; i < std::size(items); ++i) {
+    QAction* action = Reports_Menu->addAction(QLatin1String(items[i].second));
+    action->setObjectName(QLatin1String(items[i].first));
+    connect(action, &QAction::triggered, this, handlers[i]);
+  }
+
+  // The title stays readable over the board's top edge.
+  Race_Name_Label->raise();
+  Logo_Picture->raise();
+
+  connect(Prev_Heat_Button, &QAbstractButton::clicked, this, &TMainForm::Prev_Heat_ButtonClick);
+  connect(Next_Heat_Button, &QAbstractButton::clicked, this, &TMainForm::Next_Heat_ButtonClick);
+  connect(StartStop_Timer_Button, &QAbstractButton::clicked, this,
+          &TMainForm::StartStop_Timer_ButtonClick);
+  connect(Results_Button, &QAbstractButton::clicked, this, &TMainForm::Results_ButtonClick);
+  connect(Reports_Button, &QAbstractButton::clicked, this, &TMainForm::Reports_ButtonClick);
+  connect(New_Race_Button, &QAbstractButton::clicked, this, &TMainForm::New_Race_ButtonClick);
+  connect(Manual_TimeEntry_Button, &QAbstractButton::clicked, this,
+          &TMainForm::Manual_TimeEntry_ButtonClick);
+  connect(Load_Race_Button, &QAbstractButton::clicked, this, &TMainForm::Load_Race_ButtonClick);
+  connect(Save_Race_Button, &QAbstractButton::clicked, this, &TMainForm::Save_Race_ButtonClick);
+  connect(AutomaticProgression_CheckBox, &QCheckBox::clicked, this,
+          &TMainForm::AutomaticProgression_CheckBoxClick);
+  connect(AutomaticProgression_Timer, &QTimer::timeout, this,
+          &TMainForm::AutomaticProgression_TimerTimer);
+  // A choice in the list is a change of the current item, or the same item
+  // chosen again; the list's own refills never count.
+  connect(Rounds_ComboBox, &QComboBox::currentIndexChanged, this, [this] {
+    // A user's choice brings `activated` right after this, in the same event.
+    roundChangedByUser_ = true;
+    QTimer::singleShot(0, this, [this] { roundChangedByUser_ = false; });
+    Rounds_ComboBoxChange();
+  });
+  connect(Rounds_ComboBox, &QComboBox::activated, this, [this] {
+    if (!roundChangedByUser_)
+      Rounds_ComboBoxChange();
+    roundChangedByUser_ = false;
+  });
+
+  QWidget* order[] = {Prev_Heat_Button,
+                      Next_Heat_Button,
+                      StartStop_Timer_Button,
+                      Results_Button,
+                      Reports_Button,
+                      New_Race_Button,
+                      Manual_TimeEntry_Button,
+                      Load_Race_Button,
+                      Save_Race_Button,
+                      Rounds_ComboBox,
+                      AutomaticProgression_CheckBox,
+                      AutoProgressionDelay_ComboBox};
+  for (size_t i = 1; i < std::size(order); ++i)
+    setTabOrder(order[i - 1], order[i]);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceAnchoredControls();
+}
+
+void TMainForm::PlaceAnchoredControls() {
+  // The displays keep their distance to the right and bottom edges, the
+  // buttons theirs to the bottom; the title spans the width.
+  const int dx = width() - kWidth;
+  const int dy = height() - kHeight;
+  OnDeckGrid1->move(560 + dx, 40 + dy);
+  LeaderBox1->move(560 + dx, 248 + dy);
+  Race_Name_Label->resize(width(), Race_Name_Label->height());
+  const std::pair<QWidget*, QPoint> bottomLeft[] = {{Prev_Heat_Button, {8, 448}},
+                                                    {Next_Heat_Button, {72, 448}},
+                                                    {StartStop_Timer_Button, {136, 448}},
+                                                    {Results_Button, {208, 448}},
+                                                    {Reports_Button, {208, 488}},
+                                                    {New_Race_Button, {296, 448}},
+                                                    {Manual_TimeEntry_Button, {296, 488}},
+                                                    {Load_Race_Button, {400, 448}},
+                                                    {Save_Race_Button, {480, 446}},
+                                                    {Round_Label, {456, 488}},
+                                                    {Rounds_ComboBox, {408, 506}},
+                                                    {AutomaticProgression_CheckBox, {8, 514}},
+                                                    {AutoProgressionDelay_ComboBox, {144, 514}}};
+  for (const auto& [control, at] : bottomLeft)
+    control->move(at.x(), at.y() + dy);
+}
+
+// ---------------------------------------------------------------------------
+// Showing the race
+
+void TMainForm::InitRaceDisplays() {
+  ShowRaceLanes(race_, *RaceBoard1, *OnDeckGrid1);
+  Race_Name_Label->setText(displays::ToDisplayText(race_.RaceName));
+  ShowLogo();
+  const bool hasRounds = race_.RoundCount > 0;
+  SetHeatButtonsEnabled(hasRounds);
+  StartStop_Timer_Button->setEnabled(hasRounds);
+  Manual_TimeEntry_Button->setEnabled(hasRounds);
+  RefreshRaceDisplays();
+}
+
+void TMainForm::RefreshRaceDisplays() {
+  ShowRaceHeat(race_, *RaceBoard1, *OnDeckGrid1, *LeaderBox1);
+  FillRoundsList();
+  if (RaceWithoutRounds()) {
+    SetHeatButtonsEnabled(false);
+    StartStop_Timer_Button->setEnabled(false);
+    Manual_TimeEntry_Button->setEnabled(false);
+  }
+  RaceBoard1->Paint();
+  OnDeckGrid1->Paint();
+  LeaderBox1->Paint();
+}
+
+void TMainForm::FillRoundsList() {
+  const QSignalBlocker quiet(Rounds_ComboBox);
+  Rounds_ComboBox->clear();
+  const int32_t rounds =
+      std::min<int64_t>(race_.RoundCount, static_cast<int64_t>(race_.Rounds.size()));
+  for (int32_t r = 0; r < rounds; ++r) {
+    QString item = QStringLiteral("Round ") + QString::number(r + 1);
+    const std::string& name = race_.Rounds[static_cast<size_t>(r)].Name;
+    if (!name.empty())
+      item += QStringLiteral(" (") + displays::ToDisplayText(name) + QStringLiteral(")");
+    Rounds_ComboBox->addItem(item);
+  }
+  Rounds_ComboBox->setCurrentIndex(race_.CurrentRound - 1 < rounds ? race_.CurrentRound - 1 : -1);
+}
+
+bool TMainForm::RaceWithoutRounds() const {
+  return race_.LaneCount > 0 && race_.RoundCount <= 0;
+}
+
+void TMainForm::SetScoreCaption(const std::string& caption) {
+  LeaderBox1->SetScoreType(caption);
+  LeaderBox1->Paint();
+}
+
+void TMainForm::ShowLogo() {
+  const QFileInfo file(QString::fromStdString(race_.LogoPath));
+  QPixmap logo;
+  if (!race_.LogoPath.empty() && file.isFile() && file.size() <= kMaxLogoBytes)
+    logo.load(file.filePath());
+  Logo_Picture->setPixmap(logo);
+  Logo_Picture->setVisible(!logo.isNull());
+}
+
+void TMainForm::SetHeatButtonsEnabled(bool enabled) {
+  Prev_Heat_Button->setEnabled(enabled);
+  Next_Heat_Button->setEnabled(enabled);
+}
+
+void TMainForm::ShowStartPictures(bool running) {
+  if (running) {
+    StartStop_Timer_Button->SetPictures(ButtonPicture("stopoff.gif"), ButtonPicture("stopon.gif"));
+  } else {
+    StartStop_Timer_Button->SetPictures(ButtonPicture("setoff.gif"), ButtonPicture("seton.gif"));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Moving between heats and rounds
+
+void TMainForm::Next_Heat_ButtonClick() {
+  RunGuarded(prompter_, [this] {
+    if (RaceWithoutRounds())
+      return;
+    NextHeat(race_);
+    RaceBoard1->SetCurrentHeat(race_.CurrentHeat);
+    for (auto& racer : RaceBoard1->CurrentRacers().Items)
+      racer.Time = Currency();
+    SetHeatButtonsEnabled(true);
+    RefreshRaceDisplays();
+  });
+}
+
+void TMainForm::Prev_Heat_ButtonClick() {
+  RunGuarded(prompter_, [this] {
+    if (RaceWithoutRounds())
+      return;
+    PreviousHeat(race_);
+    SetHeatButtonsEnabled(true);
+    RefreshRaceDisplays();
+  });
+}
+
+void TMainForm::Rounds_ComboBoxChange() {
+  RunGuarded(prompter_, [this] {
+    if (!ChooseRound(race_, Rounds_ComboBox->currentIndex()))
+      return;
+    velmora::InitRaceDisplays(race_, *this);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// The timer
+
+void TMainForm::StartStop_Timer_ButtonClick() {
+  RunGuarded(prompter_, [this] {
+    if (timerControl_.TimerRunning())
+      StopTimer();
+    else
+      StartTimer();
+  });
+}
+
+void TMainForm::StartTimer() {
+  if (race_.RoundCount <= 0)
+    return;
+  try {
+    timerControl_.Start();
+  } catch (const SerialPortError& error) {
+    // Still "running" with the ready pictures: the next click stops.
+    prompter_.Error(SerialPortMessage(error.what()));
+    return;
+  }
+  ShowStartPictures(true);
+  SetHeatButtonsEnabled(false);
+  New_Race_Button->setEnabled(false);
+  Manual_TimeEntry_Button->setEnabled(false);
+  RefreshRaceDisplays();
+}
+
+void TMainForm::StopTimer() {
+  timerControl_.Stop();
+  ShowStartPictures(false);
+  New_Race_Button->setEnabled(true);
+  if (!RaceWithoutRounds()) {
+    SetHeatButtonsEnabled(true);
+    Manual_TimeEntry_Button->setEnabled(true);
+  }
+  RefreshRaceDisplays();
+}
+
+void TMainForm::TimerLineReceived(const std::string& line) {
+  RunGuarded(prompter_, [&] {
+    timerControl_.LineReceived(line);
+    if (!RaceWithoutRounds()) {
+      SetHeatButtonsEnabled(true);
+      Manual_TimeEntry_Button->setEnabled(true);
+    }
+    ShowStartPictures(false);
+    if (AutomaticProgression_CheckBox->isChecked()) {
+      AutomaticProgression_Timer->setInterval((AutoProgressionDelay_ComboBox->currentIndex() + 1) *
+                                              5000);
+      AutomaticProgression_Timer->start();
+    }
+    RefreshRaceDisplays();
+  });
+}
+
+void TMainForm::TimerPortFailed(const std::string& message) {
+  // The link has closed itself; the race and the buttons stay as they are,
+  // and Stop still restores them.
+  RunGuarded(prompter_, [&] { prompter_.Error(SerialPortMessage(message)); });
+}
+
+void TMainForm::AutomaticProgression_TimerTimer() {
+  RunGuarded(prompter_, [this] {
+    Next_Heat_ButtonClick();
+    AutomaticProgression_Timer->stop();
+    if (!timerControl_.TimerRunning())
+      StartTimer();
+  });
+}
+
+void TMainForm::AutomaticProgression_CheckBoxClick() {
+  // Clearing the box leaves a running countdown alone.
+  AutoProgressionDelay_ComboBox->setVisible(AutomaticProgression_CheckBox->isChecked());
+}
+
+// ---------------------------------------------------------------------------
+// Other windows and files
+
+void TMainForm::New_Race_ButtonClick() {
+  RunGuarded(prompter_, [this] {
+    if (wizard_ == nullptr)
+      return;
+    setEnabled(false);
+    wizard_->OpenForNewRace();
+  });
+}
+
+void TMainForm::Manual_TimeEntry_ButtonClick() {
+  RunGuarded(prompter_, [this] {
+    if (timeEntry_ == nullptr || race_.RoundCount <= 0)
+      return;
+    timeEntry_->Open();
+  });
+}
+
+void TMainForm::Load_Race_ButtonClick() {
+  RunGuarded(prompter_, [this] {
+    const QString path = prompter_.OpenFile(QString::fromLatin1(kOpenRaceFilter));
+    if (!path.isEmpty())
+      LoadRaceFile(path);
+  });
+}
+
+void TMainForm::LoadRaceFile(const QString& path) {
+  RunGuarded(prompter_, [&] {
+    const LoadedRaceView view = LoadRace(race_, path.toStdString(), random_, notifier_, *this);
+    if (view.ScoreCaption)
+      SetScoreCaption(*view.ScoreCaption);
+    if (wizard_)
+      wizard_->ShowLoadedRace(view);
+    RefreshRaceDisplays();
+  });
+}
+
+void TMainForm::Save_Race_ButtonClick() {
+  RunGuarded(prompter_, [this] {
+    const QString path = prompter_.SaveFile(QString::fromLatin1(kSaveRaceFilter));
+    if (!path.isEmpty())
+      SaveRace(race_, path.toStdString());
+  });
+}
+
+void TMainForm::Results_ButtonClick() {
+  RunGuarded(prompter_, [this] {
+    if (reports_)
+      reports_->OpenStatistics();
+  });
+}
+
+void TMainForm::Reports_ButtonClick() {
+  Reports_Menu->popup(QCursor::pos());
+}
+
+void TMainForm::RaceSheduleSheet1Click() {
+  RunGuarded(prompter_, [this] {
+    if (reports_)
+      reports_->GenerateScheduleSheet();
+  });
+}
+
+void TMainForm::LaneStatistics1Click() {
+  RunGuarded(prompter_, [this] {
+    if (reports_)
+      reports_->GenerateLaneStatistics();
+  });
+}
+
+void TMainForm::DetailedRacerInfo1Click() {
+  RunGuarded(prompter_, [this] {
+    if (reports_)
+      reports_->OpenDetailedResults();
+  });
+}
+
+void TMainForm::RaceResults1Click() {
+  RunGuarded(prompter_, [this] {
+    if (reports_)
+      reports_->OpenRaceResults();
+  });
+}
+
+void TMainForm::Awards1Click() {
+  RunGuarded(prompter_, [this] {
+    if (reports_)
+      reports_->OpenAwards();
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Shown and closed
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Coming back from minimised is not a new showing.
+  if (!event->spontaneous() && !startupRaceFile_.isEmpty())
+    LoadRaceFile(startupRaceFile_);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  bool leave = false;
+  RunGuarded(prompter_,
+             [&] { leave = prompter_.WarningQuestion(QString::fromLatin1(kExitQuestion)); });
+  if (!leave) {
+    event->ignore();
+    return;
+  }
+  AutomaticProgression_Timer->stop();
+  timerControl_.Stop();
+  event->accept();
+}
+
+}  // namespace velmora

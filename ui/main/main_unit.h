@@ -1,0 +1,159 @@
+// Velmora's main window: the race controller. It shows the heat on show on
+// the race board, the next heat on the on-deck grid and the standings in the
+// leader box; moves between heats and rounds; starts and stops the timer and
+// the start devices; receives the timer's lines; advances automatically; and
+// opens the other windows.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+#include "child_times_form.h"
+#include "prompter_notifier.h"
+#include "race_random.h"
+#include "race_types.h"
+#include "timer_control.h"
+#include "window_links.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace velmora {
+
+class Prompter;
+class TimerLink;
+class PortOutput;
+class Clock;
+class TRaceBoard;
+class TOnDeckGrid;
+class TLeaderBox;
+class TPictureButton;
+
+// The save and open dialogs' filters.
+inline constexpr const char* kSaveRaceFilter = "Velmora Saved Race *.vsr|*.vsr";
+inline constexpr const char* kOpenRaceFilter = "Velmora Saved Race|*vsr";
+inline constexpr const char* kReportsFilter = "HTML|*.htm; *.html";
+inline constexpr const char* kExitQuestion = "Are you sure you want to exit?";
+
+class TMainForm : public QWidget, public MainWindowLink {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 793;
+  static constexpr int kHeight = 564;
+  static constexpr int kMinHeight = 562;
+
+  TMainForm(RaceState& race, RaceRandom& random, Prompter& prompter, TimerLink& link,
+            PortOutput& port, Clock& clock, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The other windows, once they exist; each may stay unset (tests).
+  void SetSetupWizard(SetupWizardLink* wizard) { wizard_ = wizard; }
+  void SetReports(ReportsLink* reports) { reports_ = reports; }
+  void SetTimeEntryForm(TTimeEntry_Form* form) { timeEntry_ = form; }
+  // The first command-line argument: a race file loaded when the window is
+  // shown, unless empty.
+  void SetStartupRaceFile(const QString& path) { startupRaceFile_ = path; }
+
+  bool TimerRunning() const { return timerControl_.TimerRunning(); }
+
+  // MainWindowLink.
+  void InitRaceDisplays() override;
+  void RefreshRaceDisplays() override;
+  QWidget* MainWidget() override { return this; }
+  void SetScoreCaption(const std::string& caption) override;
+
+  // Reads a saved race (the Load button after its dialog, and the start-up
+  // file); a file that cannot be loaded is told and the race on show stays.
+  void LoadRaceFile(const QString& path);
+
+  // Event handlers, named after their control and event.
+ public slots:
+  void Next_Heat_ButtonClick();
+  void Prev_Heat_ButtonClick();
+  void Rounds_ComboBoxChange();
+  void StartStop_Timer_ButtonClick();
+  void AutomaticProgression_TimerTimer();
+  void AutomaticProgression_CheckBoxClick();
+  void New_Race_ButtonClick();
+  void Manual_TimeEntry_ButtonClick();
+  void Load_Race_ButtonClick();
+  void Save_Race_ButtonClick();
+  void Results_ButtonClick();
+  void Reports_ButtonClick();
+  void RaceSheduleSheet1Click();
+  void LaneStatistics1Click();
+  void DetailedRacerInfo1Click();
+  void RaceResults1Click();
+  void Awards1Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void CreateControls();
+  TPictureButton* CreateButton(const char* name, const char* picture, const QRect& geometry,
+                               const QString& tip, const QKeySequence& shortcut);
+  void PlaceAnchoredControls();
+  // Start and Stop of the Start/Stop button.
+  void StartTimer();
+  void StopTimer();
+  void TimerLineReceived(const std::string& line);
+  void TimerPortFailed(const std::string& message);
+  void ShowStartPictures(bool running);
+  void SetHeatButtonsEnabled(bool enabled);
+  void ShowLogo();
+  // A race exists but has no rounds (a failed group size check): the race
+  // buttons stay disabled until a race with rounds is shown.
+  bool RaceWithoutRounds() const;
+  void FillRoundsList();
+
+  RaceState& race_;
+  RaceRandom& random_;
+  Prompter& prompter_;
+  TimerLink& link_;
+  PrompterNotifier notifier_;
+  TimerControl timerControl_;
+
+  SetupWizardLink* wizard_ = nullptr;
+  ReportsLink* reports_ = nullptr;
+  QPointer<TTimeEntry_Form> timeEntry_;
+  QString startupRaceFile_;
+
+  // Controls, named as their objectNames.
+ public:
+  TRaceBoard* RaceBoard1 = nullptr;
+  TOnDeckGrid* OnDeckGrid1 = nullptr;
+  TLeaderBox* LeaderBox1 = nullptr;
+  QLabel* Race_Name_Label = nullptr;
+  QLabel* Logo_Picture = nullptr;
+  TPictureButton* Prev_Heat_Button = nullptr;
+  TPictureButton* Next_Heat_Button = nullptr;
+  TPictureButton* StartStop_Timer_Button = nullptr;
+  TPictureButton* Results_Button = nullptr;
+  TPictureButton* Reports_Button = nullptr;
+  TPictureButton* New_Race_Button = nullptr;
+  TPictureButton* Manual_TimeEntry_Button = nullptr;
+  TPictureButton* Load_Race_Button = nullptr;
+  TPictureButton* Save_Race_Button = nullptr;
+  QLabel* Round_Label = nullptr;
+  QComboBox* Rounds_ComboBox = nullptr;
+  QCheckBox* AutomaticProgression_CheckBox = nullptr;
+  QComboBox* AutoProgressionDelay_ComboBox = nullptr;
+  QTimer* AutomaticProgression_Timer = nullptr;
+  QPushButton* Help_Button = nullptr;
+  QMenu* Reports_Menu = nullptr;
+
+ private:
+  bool roundChangedByUser_ = false;  // see Rounds_ComboBoxChange
+};
+
+}  // namespace velmora

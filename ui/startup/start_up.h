@@ -1,0 +1,43 @@
+// Velmora's start: the application title, every window created once, the
+// splash with the start-up tasks, then the message loop; three seconds later
+// the splash timer shows the main window, which loads the race file named on
+// the command line.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace velmora {
+
+struct RaceState;
+class RaceRandom;
+class Prompter;
+class TimerLink;
+class PortOutput;
+class Clock;
+class AppWindows;
+
+// What the program builds before any window: the one race and its random
+// generator, the prompter and the hardware. They outlive the windows.
+struct ProgramObjects {
+  RaceState& race;
+  RaceRandom& random;
+  Prompter& prompter;
+  TimerLink& link;
+  PortOutput& port;
+  Clock& clock;
+};
+
+// Everything before the message loop: the title "Velmora 1.1.2", the
+// windows, the main window hidden, the splash shown with its start-up tasks
+// run and its timer started. `raceFile` is the first command-line argument
+// (empty: none). When "io.dll" cannot be created the error is shown and the
+// result is null: the program stops.
+std::unique_ptr<AppWindows> StartVelmora(const ProgramObjects& objects, const QString& raceFile);
+
+// StartVelmora, then the message loop until the main window closes; the
+// program's exit status (1 when start-up stopped).
+int RunVelmora(const ProgramObjects& objects, const QString& raceFile);
+
+}  // namespace velmora
