@@ -16,6 +16,7 @@ class TimerLink;
 class PortOutput;
 class Clock;
 class TMainForm;
+class TSetup_Form;
 class TTimeEntry_Form;
 
 class AppWindows {
@@ -27,6 +28,7 @@ class AppWindows {
   AppWindows& operator=(const AppWindows&) = delete;
 
   TMainForm& MainForm() { return *mainForm_; }
+  TSetup_Form& SetupForm() { return *setupForm_; }
   TTimeEntry_Form& TimeEntryForm() { return *timeEntryForm_; }
   Tsplash& Splash() { return *splash_; }
 
@@ -34,6 +36,7 @@ class AppWindows {
   // Destroyed in the reverse order: the windows opened from the main window
   // go before it.
   std::unique_ptr<TMainForm> mainForm_;
+  std::unique_ptr<TSetup_Form> setupForm_;
   std::unique_ptr<TTimeEntry_Form> timeEntryForm_;
   std::unique_ptr<Tsplash> splash_;
 };

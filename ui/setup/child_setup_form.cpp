@@ -5,6 +5,7 @@
 
 #include "additional_hardware_frm.h"
 #include "customize_frm.h"
+#include "prompter_notifier.h"
 #include "race_creation.h"
 #include "race_displays.h"
 #include "race_file.h"
@@ -15,19 +16,6 @@
 
 namespace velmora {
 namespace {
-
-// Race creation's questions and messages, shown by the prompter.
-class PrompterNotifier : public Notifier {
- public:
-  explicit PrompterNotifier(Prompter& prompter) : prompter_(prompter) {}
-  void Inform(const std::string& text) override { prompter_.Information(FromRaceText(text)); }
-  bool Ask(const std::string& text) override {
-    return prompter_.WarningQuestion(FromRaceText(text));
-  }
-
- private:
-  Prompter& prompter_;
-};
 
 // The page buttons on the left and the page area on the right.
 constexpr int kButtonLeft = 12;

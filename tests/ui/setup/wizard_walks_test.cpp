@@ -1,14 +1,14 @@
 // The strongest check of the wizard: a race made by walking its pages as a
-// person does (typing, clicking rows, choosing items, answering dialogs) is
-// saved to exactly the bytes velmora-cli new writes for the same settings.
+// person does (New Race on the main window, typing, clicking rows, choosing
+// items, answering dialogs, Finish, then Save on the main window) is saved
+// to exactly the bytes velmora-cli new writes for the same settings.
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "race_file.h"
+#include "app_rig.h"
 #include "radio_group.h"
 #include "up_down.h"
-#include "wizard_rig.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -120,9 +120,11 @@ class WizardWalksTest : public QObject {
   }
 
   // The walk through the wizard's pages, page by page with Next.
-  void WalkWizard(WizardRig& rig, const Walk& walk) {
-    TSetup_Form& form = *rig.form;
-    rig.OpenForNewRace();
+  void WalkWizard(AppRig& rig, const Walk& walk) {
+    TSetup_Form& form = rig.Wizard();
+    rig.ClickMain("New_Race_Button");
+    QVERIFY(form.isVisible());
+    QVERIFY(!rig.Main().isEnabled());
 
     TTrack_Setup_Frm& track = *form.Track_Setup_Frm1;
     ChooseItem(track.Lanes_ComboBox, QString::number(walk.lanes));
@@ -308,14 +310,17 @@ class WizardWalksTest : public QObject {
     const QByteArray expected = RunCli(walk);
     QVERIFY(!expected.isEmpty());
 
-    WizardRig rig(kPorts);
+    AppRig rig(kPorts);
     WalkWizard(rig, walk);
-    QVERIFY2(!rig.form->isVisible(), "the wizard stayed open");
+    QVERIFY2(!rig.Wizard().isVisible(), "the wizard stayed open");
+    QVERIFY(rig.Main().isEnabled());
     QVERIFY(rig.prompter.Texts(ScriptedPrompter::Kind::Error).isEmpty());
-    QCOMPARE(rig.main.inits, 1);
-    const std::string written =
-        SaveRace(rig.race, QFile::encodeName(Path(QStringLiteral("wizard.vsr"))).toStdString());
-    QFile file(QString::fromStdString(written));
+    if (!walk.name.isEmpty())
+      QCOMPARE(Find<QLabel>(&rig.Main(), "Race_Name_Label")->text(), walk.name);
+    const QString saved = Path(QStringLiteral("wizard"));
+    rig.prompter.QueueSaveFile(saved);
+    rig.ClickMain("Save_Race_Button");
+    QFile file(saved + QStringLiteral(".vsr"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray actual = file.readAll();
     if (actual != expected) {
