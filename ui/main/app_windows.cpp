@@ -1,6 +1,7 @@
 #include "app_windows.h"
 
 #include "awards_form.h"
+#include "child_setup_form.h"
 #include "child_times_form.h"
 #include "detailed_reports_form.h"
 #include "document_opener.h"
@@ -28,6 +29,10 @@ AppWindows::AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, 
   // car statistics, manual entry, detailed results options, awards, splash.
   mainForm_ = std::make_unique<TMainForm>(race, random, prompter, link, port, clock);
 
+  setupForm_ = std::make_unique<TSetup_Form>(race, random, prompter, port, clock);
+  setupForm_->SetMainWindowLink(mainForm_.get());
+  mainForm_->SetSetupWizard(setupForm_.get());
+
   raceResultsForm_ = std::make_unique<Traceresults_form>(race, prompter, *reportServices.opener);
   finalResultsForm_ = std::make_unique<Tfinal_results_form>(race, prompter);
 
@@ -53,6 +58,7 @@ AppWindows::AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, 
   splash_->SetMainWindow(mainForm_.get());
 
   // Only the main window ends the program when it closes.
+  setupForm_->setAttribute(Qt::WA_QuitOnClose, false);
   timeEntryForm_->setAttribute(Qt::WA_QuitOnClose, false);
   splash_->setAttribute(Qt::WA_QuitOnClose, false);
 }

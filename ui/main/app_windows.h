@@ -16,6 +16,7 @@ class TimerLink;
 class PortOutput;
 class Clock;
 class TMainForm;
+class TSetup_Form;
 class TTimeEntry_Form;
 class Traceresults_form;
 class Tfinal_results_form;
@@ -41,6 +42,7 @@ class AppWindows {
   AppWindows& operator=(const AppWindows&) = delete;
 
   TMainForm& MainForm() { return *mainForm_; }
+  TSetup_Form& SetupForm() { return *setupForm_; }
   TTimeEntry_Form& TimeEntryForm() { return *timeEntryForm_; }
   Traceresults_form& RaceResultsForm() { return *raceResultsForm_; }
   Tfinal_results_form& FinalResultsForm() { return *finalResultsForm_; }
@@ -57,6 +59,7 @@ class AppWindows {
   // Destroyed in the reverse order: the windows opened from the main window
   // go before it.
   std::unique_ptr<TMainForm> mainForm_;
+  std::unique_ptr<TSetup_Form> setupForm_;
   std::unique_ptr<Traceresults_form> raceResultsForm_;
   std::unique_ptr<Tfinal_results_form> finalResultsForm_;
   std::unique_ptr<TTimeEntry_Form> timeEntryForm_;

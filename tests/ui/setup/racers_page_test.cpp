@@ -1,0 +1,255 @@
+// The racers page: the racer rows, the boxes that edit the selected row,
+// Add, Remove and Clear, the group choice and the racer list file.
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "wizard_rig.h"
+
+using namespace velmora;
+using namespace velmora::testing;
+using Kind = ScriptedPrompter::Kind;
+
+namespace {
+
+// Racers given as "car/racer/number/group" texts.
+using Racers = QStringList;
+
+}  // namespace
+
+class RacersPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<WizardRig> rig_;
+  TRacers_Frm* page_ = nullptr;
+  TStringGrid* grid_ = nullptr;
+  QTemporaryDir folder_;
+
+  void Open() {
+    rig_ = std::make_unique<WizardRig>();
+    rig_->OpenForNewRace();
+    Click(rig_->form->Racers_Button);
+    page_ = rig_->form->Racers_Frm1;
+    grid_ = page_->Racer_StringGrid;
+  }
+
+  // Types the racers in as a person does: a row is added for every racer
+  // after the first, and the boxes write into it.
+  void TypeRacers(const Racers& racers) {
+    for (int i = 0; i < racers.size(); ++i) {
+      if (i > 0)
+        Click(page_->Add_Racer_Button);
+      const QStringList fields = racers[i].split(QLatin1Char('/'));
+      TypeInto(page_->Car_Name_Edit, fields.value(0));
+      TypeInto(page_->Racer_Name_Edit, fields.value(1));
+      TypeInto(page_->Car_Number_Edit, fields.value(2));
+      grid_->SetCell(TRacers_Frm::kGroup, grid_->Row(), fields.value(3));
+    }
+  }
+
+  // The racer rows as "car/racer/number/group" texts.
+  Racers Rows() const {
+    Racers rows;
+    for (int row = 1; row < grid_->RowCount(); ++row) {
+      rows << QStringList{grid_->Cell(1, row), grid_->Cell(2, row), grid_->Cell(3, row),
+                          grid_->Cell(4, row)}
+                  .join(QLatin1Char('/'));
+    }
+    return rows;
+  }
+
+  QString Path(const QString& name) const { return folder_.filePath(name); }
+
+ private slots:
+  void cleanup() { rig_.reset(); }
+
+  void boxesWriteTheSelectedRowLetterByLetter() {
+    Open();
+    TypeRacers({"Bolt/Ann/1/", "Comet/Ben/2/"});
+    ClickRow(grid_, 1);
+    QCOMPARE(page_->Car_Name_Edit->text(), QStringLiteral("Bolt"));
+    QCOMPARE(page_->Racer_Name_Edit->text(), QStringLiteral("Ann"));
+    QCOMPARE(page_->Car_Number_Edit->text(), QStringLiteral("1"));
+    QTest::keyClick(page_->Car_Name_Edit, Qt::Key_End);
+    QTest::keyClick(page_->Car_Name_Edit, 'y');
+    QCOMPARE(grid_->Cell(1, 1), QStringLiteral("Bolty"));
+    QTest::keyClick(page_->Car_Name_Edit, Qt::Key_Backspace);
+    QCOMPARE(grid_->Cell(1, 1), QStringLiteral("Bolt"));
+    QCOMPARE(grid_->Cell(0, 1), QStringLiteral("Racer 1"));
+    QCOMPARE(Rows(), (Racers{"Bolt/Ann/1/", "Comet/Ben/2/"}));
+  }
+
+  void addRacerAfterANewRaceStart() {
+    Open();
+    QCOMPARE(grid_->RowCount(), 2);
+    Click(page_->Add_Racer_Button);
+    QCOMPARE(grid_->RowCount(), 3);
+    QCOMPARE(RowTexts(grid_, 2), (QStringList{"Racer 2", "", "", "2", ""}));
+    QCOMPARE(grid_->Row(), 2);
+    QCOMPARE(RowTexts(grid_, 3), (QStringList{"Racer 3", "", "", "3", ""}));
+    // The prepared row is in the table but not shown.
+    QCOMPARE(grid_->rowCount(), 3);
+    QVERIFY(!grid_->isRowHidden(1));
+    QVERIFY(grid_->isRowHidden(2));
+    // The boxes were not refilled; typing now changes the new row.
+    TypeInto(page_->Racer_Name_Edit, QStringLiteral("Cy"));
+    QCOMPARE(grid_->Cell(2, 2), QStringLiteral("Cy"));
+    QCOMPARE(grid_->Cell(2, 1), QString());
+  }
+
+  void removeRacer_data() {
+    QTest::addColumn<Racers>("racers");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<Racers>("after");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("prepared");
+    // Names and groups move up; the removed row's car number is emptied and
+    // the other numbers stay with their rows.
+    QTest::newRow("second of four")
+        << Racers{"A/Ann/1/Red", "B/Ben/2/Blue", "C/Cy/3/Red", "D/Dee/4/"} << 2
+        << Racers{"A/Ann/1/Red", "C/Cy//Red", "D/Dee/3/"} << 3
+        << QStringList{"Racer 4", "", "", "4", ""};
+    QTest::newRow("last of three")
+        << Racers{"A/Ann/1/", "B/Ben/2/", "C/Cy/3/"} << 3 << Racers{"A/Ann/1/", "B/Ben/2/"} << 2
+        << QStringList{"Racer 3", "", "", "", ""};
+    QTest::newRow("first of two") << Racers{"A/Ann/1/Red", "B/Ben/2/Blue"} << 1
+                                  << Racers{"B/Ben//Blue"} << 1
+                                  << QStringList{"Racer 2", "", "", "2", ""};
+    QTest::newRow("the only racer") << Racers{"A/Ann/7/Red"} << 1 << Racers{"///"} << 1
+                                    << QStringList{"Racer 2", "", "", "2", ""};
+  }
+  void removeRacer() {
+    QFETCH(Racers, racers);
+    QFETCH(int, removed);
+    QFETCH(Racers, after);
+    QFETCH(int, selected);
+    QFETCH(QStringList, prepared);
+    Open();
+    TypeRacers(racers);
+    ClickRow(grid_, removed);
+    Click(page_->Remove_Racer_Button);
+    QCOMPARE(Rows(), after);
+    QCOMPARE(grid_->Row(), selected);
+    QCOMPARE(RowTexts(grid_, grid_->RowCount()), prepared);
+    QCOMPARE(grid_->item(0, 0)->text(), QStringLiteral("Racer 1"));  // labels stay
+  }
+
+  void clearRacersAsksFirst() {
+    Open();
+    TypeRacers({"A/Ann/1/", "B/Ben/2/", "C/Cy/3/"});
+    rig_->prompter.QueueAnswer(false);
+    Click(page_->Clear_Racers_Button);
+    QCOMPARE(rig_->prompter.Texts(Kind::Question),
+             QStringList{QStringLiteral("Are you sure you want to clear all racers?")});
+    QCOMPARE(Rows(), (Racers{"A/Ann/1/", "B/Ben/2/", "C/Cy/3/"}));
+
+    rig_->prompter.QueueAnswer(true);
+    Click(page_->Clear_Racers_Button);
+    QCOMPARE(grid_->RowCount(), 2);
+    QCOMPARE(RowTexts(grid_, 1), (QStringList{"", "", "", "", ""}));
+    // The prepared row was a racer row and is emptied with them.
+    QCOMPARE(RowTexts(grid_, 2), (QStringList{"", "", "", "", ""}));
+    // The next Add gives the row after it its label and number again.
+    Click(page_->Add_Racer_Button);
+    QCOMPARE(RowTexts(grid_, 3), (QStringList{"Racer 3", "", "", "3", ""}));
+  }
+
+  void groupChoiceFollowsTheSelectedRow() {
+    Open();
+    TRace_Setup_Frm& setup = *rig_->form->Race_Setup_Frm1;
+    Click(rig_->form->Race_Setup_Button);
+    TypeInto(setup.GroupName_Edit, QStringLiteral("Red"));
+    Click(setup.GroupAdd_Button);
+    TypeInto(setup.GroupName_Edit, QStringLiteral("Blue"));
+    Click(setup.UseGroups_CheckBox);
+    Click(rig_->form->Racers_Button);
+    QVERIFY(page_->Groups_ComboBox->isVisible());
+    QVERIFY(page_->Car_Group_Label->isVisible());
+
+    TypeRacers({"A/Ann/1/red", "B/Ben/2/Green", "C/Cy/3/"});
+    ClickRow(grid_, 1);
+    QCOMPARE(page_->Groups_ComboBox->currentText(), QStringLiteral("Red"));
+    ClickRow(grid_, 2);
+    QCOMPARE(page_->Groups_ComboBox->currentIndex(), -1);
+    QCOMPARE(grid_->Cell(4, 2), QStringLiteral("Green"));  // selecting changes nothing
+    ChooseItem(page_->Groups_ComboBox, QStringLiteral("Blue"));
+    QCOMPARE(grid_->Cell(4, 2), QStringLiteral("Blue"));
+    QCOMPARE(grid_->Cell(4, 1), QStringLiteral("red"));
+  }
+
+  void racerListSavedAndLoadedBack() {
+    Open();
+    TypeRacers({"Bolt/Ann/1/Red", "Comet/Ben/22/", "Dart/Cy/3/"});
+    rig_->prompter.QueueSaveFile(Path("teams.txt"));
+    Click(page_->Save_Racer_List_Button);
+    QFile saved(Path("teams.txt.vrl"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(),
+             QByteArray("RACER:1\r\nRACERNAME:Ann\r\nCARNAME:Bolt\r\nCARNUMBER:1\r\n\r\n"
+                        "RACER:2\r\nRACERNAME:Ben\r\nCARNAME:Comet\r\nCARNUMBER:22\r\n\r\n"
+                        "RACER:3\r\nRACERNAME:Cy\r\nCARNAME:Dart\r\nCARNUMBER:3\r\n\r\n"));
+    QCOMPARE(rig_->prompter.Texts(Kind::SaveFile),
+             QStringList{QStringLiteral("Velmora Racer List|*.vrl")});
+
+    // A longer field first: nothing of it may show up after the load.
+    TypeRacers({"X/Xa/9/", "Y/Ya/8/", "Z/Za/7/", "W/Wa/6/"});
+    rig_->prompter.QueueOpenFile(Path("teams.txt.vrl"));
+    Click(page_->Load_Racer_List_Button);
+    QCOMPARE(rig_->prompter.Texts(Kind::OpenFile),
+             QStringList{QStringLiteral("Velmora Racer List|*.vrl")});
+    QCOMPARE(Rows().size(), 3);
+    QCOMPARE(Rows()[1], QStringLiteral("Comet/Ben/22/"));
+    QCOMPARE(Rows()[2], QStringLiteral("Dart/Cy/3/"));
+    QCOMPARE(grid_->Cell(1, 1), QStringLiteral("Bolt"));
+    QCOMPARE(grid_->Cell(0, 1), QStringLiteral("Racer 1"));
+    // The prepared row holds no names of the longer field.
+    QCOMPARE(RowTexts(grid_, 4), (QStringList{"Racer 4", "", "", "", ""}));
+    Click(page_->Add_Racer_Button);
+    QCOMPARE(Rows()[3], QStringLiteral("///"));
+    QCOMPARE(rig_->race.RacerCount, 0);  // the race is not touched
+  }
+
+  void cancelledDialogsChangeNothing() {
+    Open();
+    TypeRacers({"Bolt/Ann/1/"});
+    const QStringList files = QDir(folder_.path()).entryList(QDir::Files);
+    Click(page_->Save_Racer_List_Button);
+    Click(page_->Load_Racer_List_Button);
+    QCOMPARE(Rows(), (Racers{"Bolt/Ann/1/"}));
+    QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), files);
+    QVERIFY(rig_->prompter.Texts(Kind::Error).isEmpty());
+  }
+
+  void unreadableRacerListLeavesTheRows_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("missing") << "missing.vrl" << QByteArray();
+    QTest::newRow("ends inside a racer")
+        << "cut.vrl"
+        << QByteArray(
+               "RACER:1\r\nRACERNAME:Ann\r\nCARNAME:Bolt\r\nCARNUMBER:1\r\n\r\n"
+               "RACER:2\r\nRACERNAME:Ben\r\n");
+  }
+  void unreadableRacerListLeavesTheRows() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    if (!content.isEmpty()) {
+      QFile out(Path(file));
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(content);
+    }
+    Open();
+    TypeRacers({"A/Ann/1/", "B/Ben/2/"});
+    rig_->prompter.QueueOpenFile(Path(file));
+    Click(page_->Load_Racer_List_Button);
+    const QStringList errors = rig_->prompter.Texts(Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(file), qPrintable(errors[0]));
+    QCOMPARE(Rows(), (Racers{"A/Ann/1/", "B/Ben/2/"}));
+    QCOMPARE(RowTexts(grid_, 3), (QStringList{"Racer 3", "", "", "3", ""}));
+  }
+};
+
+QTEST_MAIN(RacersPageTest)
+#include "racers_page_test.moc"

@@ -1,0 +1,258 @@
+#include "racers_frm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "race_creation.h"
+#include "race_file.h"
+#include "racer_list.h"
+#include "string_grid.h"
+#include "text_case.h"
+
+namespace velmora {
+namespace {
+
+const char* const kRacerListFilter = "Velmora Racer List|*.vrl";
+const char* const kClearQuestion = "Are you sure you want to clear all racers?";
+constexpr int kColumns = 5;
+
+QString RacerLabel(int row) {
+  return QStringLiteral("Racer %1").arg(row);
+}
+
+}  // namespace
+
+TRacers_Frm::TRacers_Frm(Prompter& prompter, QWidget* parent) : TWizardPage(prompter, parent) {
+  Track_Setup_Label = AddTitle("Track_Setup_Label", QStringLiteral("Racers"));
+
+  Car_Number_Label = AddLabel(this, "Car_Number_Label", QStringLiteral("Car number"), 8, 40);
+  Car_Number_Edit = AddEdit(this, "Car_Number_Edit", {8, 56, 60, 21});
+  Car_Name_Label = AddLabel(this, "Car_Name_Label", QStringLiteral("Car name"), 76, 40);
+  Car_Name_Edit = AddEdit(this, "Car_Name_Edit", {76, 56, 108, 21});
+  Racer_Name_Label = AddLabel(this, "Racer_Name_Label", QStringLiteral("Racer name"), 190, 40);
+  Racer_Name_Edit = AddEdit(this, "Racer_Name_Edit", {190, 56, 106, 21});
+  Car_Group_Label = AddLabel(this, "Car_Group_Label", QStringLiteral("Group"), 302, 40);
+  Groups_ComboBox = AddList(this, "Groups_ComboBox", {}, -1, {302, 56, 93, 22});
+  Car_Group_Label->hide();
+  Groups_ComboBox->hide();
+
+  Add_Racer_Button =
+      AddButton(this, "Add_Racer_Button", QStringLiteral("Add racer"), {8, 84, 90, 25});
+  Remove_Racer_Button =
+      AddButton(this, "Remove_Racer_Button", QStringLiteral("Remove racer"), {104, 84, 90, 25});
+  Clear_Racers_Button =
+      AddButton(this, "Clear_Racers_Button", QStringLiteral("Clear racers"), {200, 84, 90, 25});
+
+  Racer_StringGrid =
+      new TStringGrid(kColumns,
+                      {QString(), QStringLiteral("Car Name"), QStringLiteral("Racer Name"),
+                       QStringLiteral("#"), QStringLiteral("Group")},
+                      this);
+  Racer_StringGrid->setObjectName(QStringLiteral("Racer_StringGrid"));
+  Racer_StringGrid->setGeometry(8, 116, 361, 206);
+  Racer_StringGrid->SetColumnWidths({64, 104, 64, 31, 77});
+  Racer_StringGrid->SetRowHeight(16);
+  Racer_StringGrid->SetHiddenRowsBelow(1);
+  Racer_StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Racer_StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  Save_Racer_List_Button = AddButton(this, "Save_Racer_List_Button",
+                                     QStringLiteral("Save Racer List"), {8, 328, 105, 25});
+  Load_Racer_List_Button = AddButton(this, "Load_Racer_List_Button",
+                                     QStringLiteral("Load Racer List"), {118, 328, 105, 25});
+
+  AddStepAndFinish("Next_Button", QStringLiteral("Next"));
+
+  // The grid starts with one racer row.
+  Racer_StringGrid->SetRowCount(2);
+
+  connect(Car_Name_Edit, &QLineEdit::textChanged, this,
+          [this] { Guarded([this] { EditChange(kCarName, Car_Name_Edit); }); });
+  connect(Racer_Name_Edit, &QLineEdit::textChanged, this,
+          [this] { Guarded([this] { EditChange(kRacerName, Racer_Name_Edit); }); });
+  connect(Car_Number_Edit, &QLineEdit::textChanged, this,
+          [this] { Guarded([this] { EditChange(kCarNumber, Car_Number_Edit); }); });
+  connect(Groups_ComboBox, &QComboBox::activated, this,
+          [this] { Guarded([this] { Groups_ComboBoxChange(); }); });
+  connect(Racer_StringGrid, &TStringGrid::RowClicked, this,
+          [this] { Guarded([this] { Racer_StringGridClick(); }); });
+  connect(Add_Racer_Button, &QPushButton::clicked, this,
+          [this] { Guarded([this] { AddRacerRow(); }); });
+  connect(Remove_Racer_Button, &QPushButton::clicked, this,
+          [this] { Guarded([this] { RemoveRacerRow(); }); });
+  connect(Clear_Racers_Button, &QPushButton::clicked, this,
+          [this] { Guarded([this] { Clear_Racers_ButtonClick(); }); });
+  connect(Save_Racer_List_Button, &QPushButton::clicked, this,
+          [this] { Guarded([this] { Save_Racer_List_ButtonClick(); }); });
+  connect(Load_Racer_List_Button, &QPushButton::clicked, this,
+          [this] { Guarded([this] { Load_Racer_List_ButtonClick(); }); });
+}
+
+void TRacers_Frm::PresetFirstRows() {
+  for (int row = 1; row <= 2; ++row) {
+    Racer_StringGrid->SetCell(kLabel, row, RacerLabel(row));
+    Racer_StringGrid->SetCell(kCarNumber, row, QString::number(row));
+  }
+}
+
+void TRacers_Frm::ShowGroupChoice(const QStringList& groups) {
+  Groups_ComboBox->clear();
+  Groups_ComboBox->addItems(groups);
+  Groups_ComboBox->setCurrentIndex(0);
+  Car_Group_Label->show();
+  Groups_ComboBox->show();
+}
+
+void TRacers_Frm::HideGroupChoice() {
+  Groups_ComboBox->clear();
+  Car_Group_Label->hide();
+  Groups_ComboBox->hide();
+}
+
+void TRacers_Frm::EditChange(Column column, const QLineEdit* edit) {
+  Racer_StringGrid->SetCell(column, Racer_StringGrid->Row(), edit->text());
+}
+
+void TRacers_Frm::Groups_ComboBoxChange() {
+  Racer_StringGrid->SetCell(kGroup, Racer_StringGrid->Row(), Groups_ComboBox->currentText());
+}
+
+void TRacers_Frm::Racer_StringGridClick() {
+  const int row = Racer_StringGrid->Row();
+  Car_Name_Edit->setText(Racer_StringGrid->Cell(kCarName, row));
+  Racer_Name_Edit->setText(Racer_StringGrid->Cell(kRacerName, row));
+  Car_Number_Edit->setText(Racer_StringGrid->Cell(kCarNumber, row));
+  const std::string group = ToRaceText(Racer_StringGrid->Cell(kGroup, row));
+  int found = -1;
+  for (int i = 0; i < Groups_ComboBox->count() && found < 0; ++i) {
+    if (SameIgnoringCase(ToRaceText(Groups_ComboBox->itemText(i)), group))
+      found = i;
+  }
+  Groups_ComboBox->setCurrentIndex(found);
+}
+
+void TRacers_Frm::AddRacerRow() {
+  TStringGrid& grid = *Racer_StringGrid;
+  grid.SetRowCount(grid.RowCount() + 1);
+  const int next = grid.RowCount();
+  const QString label = RacerLabel(next);
+  grid.SetCell(kLabel, next, label);
+  grid.SetCell(kCarNumber, next, label.mid(6, 5));
+  grid.SetRow(next - 1);
+}
+
+void TRacers_Frm::RemoveRacerRow() {
+  TStringGrid& grid = *Racer_StringGrid;
+  const int selected = grid.Row();
+  grid.SetCell(kCarNumber, selected, QString());
+  // Names and groups move up one row; labels and car numbers stay.
+  for (int row = selected; row <= grid.RowCount(); ++row) {
+    for (Column column : {kCarName, kRacerName, kGroup})
+      grid.SetCell(column, row, grid.Cell(column, row + 1));
+  }
+  if (grid.RowCount() > 2)
+    grid.SetRowCount(grid.RowCount() - 1);
+  grid.SetRow(grid.RowCount() - 1);
+}
+
+void TRacers_Frm::Clear_Racers_ButtonClick() {
+  if (!prompter_.WarningQuestion(QLatin1String(kClearQuestion)))
+    return;
+  TStringGrid& grid = *Racer_StringGrid;
+  for (int row = 1; row < grid.RowCount(); ++row) {
+    for (int column = 0; column < kColumns; ++column)
+      grid.SetCell(column, row, QString());
+  }
+  grid.SetRowCount(2);
+  grid.SetRow(1);
+}
+
+void TRacers_Frm::Save_Racer_List_ButtonClick() {
+  const QString path = prompter_.SaveFile(QLatin1String(kRacerListFilter));
+  if (path.isEmpty())
+    return;
+  std::vector<RacerListRow> rows;
+  for (int row = 1; row < Racer_StringGrid->RowCount(); ++row) {
+    rows.push_back(RacerListRow{ToRaceText(Racer_StringGrid->Cell(kCarName, row)),
+                                ToRaceText(Racer_StringGrid->Cell(kRacerName, row)),
+                                ToRaceText(Racer_StringGrid->Cell(kCarNumber, row))});
+  }
+  SaveRacerList(ToFileName(path), rows);
+}
+
+void TRacers_Frm::Load_Racer_List_ButtonClick() {
+  const QString path = prompter_.OpenFile(QLatin1String(kRacerListFilter));
+  if (path.isEmpty())
+    return;
+  // Read completely before the grid changes: a file that cannot be read
+  // leaves the rows as they were.
+  ShowRacerList(LoadRacerList(ToFileName(path)));
+}
+
+void TRacers_Frm::StartEmptyList(bool keepGroups) {
+  TStringGrid& grid = *Racer_StringGrid;
+  QStringList groups;
+  for (int row = 0; keepGroups && row <= grid.StoredRows(); ++row)
+    groups << grid.Cell(kGroup, row);
+  grid.ClearAllCells();
+  for (int row = 0; row < groups.size(); ++row)
+    grid.SetCell(kGroup, row, groups[row]);
+  grid.SetRowCount(2);
+  grid.SetCell(kLabel, 1, RacerLabel(1));
+  grid.SetCell(kLabel, 2, RacerLabel(2));
+  grid.SetCell(kCarNumber, 2, QString::number(2));
+  grid.SetRow(1);
+}
+
+void TRacers_Frm::ShowRacerList(const std::vector<LoadedRacerListRow>& racers) {
+  // A list holds no groups: the group column stays as it was.
+  StartEmptyList(true);
+  TStringGrid& grid = *Racer_StringGrid;
+  int row = 1;
+  for (const LoadedRacerListRow& racer : racers) {
+    if (racer.RacerName)
+      grid.SetCell(kRacerName, row, FromRaceText(*racer.RacerName));
+    if (racer.CarName)
+      grid.SetCell(kCarName, row, FromRaceText(*racer.CarName));
+    if (racer.CarNumber)
+      grid.SetCell(kCarNumber, row, FromRaceText(*racer.CarNumber));
+    AddRacerRow();
+    ++row;
+  }
+  RemoveRacerRow();
+}
+
+void TRacers_Frm::ShowLoaded(const LoadedRaceView& view, const QStringList& groupRows) {
+  // The race's racers replace the rows whole: a racer of no group must not
+  // show the group of the racer the row held before.
+  StartEmptyList(false);
+  TStringGrid& grid = *Racer_StringGrid;
+  int row = 1;
+  for (const LoadedRacer& racer : view.Racers) {
+    grid.SetCell(kCarName, row, FromRaceText(racer.CarName));
+    grid.SetCell(kRacerName, row, FromRaceText(racer.RacerName));
+    grid.SetCell(kCarNumber, row, FromRaceText(racer.CarNumber));
+    if (racer.Group >= 0 && racer.Group < groupRows.size())
+      grid.SetCell(kGroup, row, groupRows[racer.Group]);
+    AddRacerRow();
+    ++row;
+  }
+  RemoveRacerRow();
+}
+
+void TRacers_Frm::FillSetup(RaceSetup& setup) const {
+  const TStringGrid& grid = *Racer_StringGrid;
+  auto rowAt = [&grid](int row) {
+    return RacerRow{ToRaceText(grid.Cell(kLabel, row)), ToRaceText(grid.Cell(kCarName, row)),
+                    ToRaceText(grid.Cell(kRacerName, row)), ToRaceText(grid.Cell(kCarNumber, row)),
+                    ToRaceText(grid.Cell(kGroup, row))};
+  };
+  setup.RacerRows.clear();
+  for (int row = 1; row < grid.RowCount(); ++row)
+    setup.RacerRows.push_back(rowAt(row));
+  setup.NextRacerRow = rowAt(grid.RowCount());
+}
+
+}  // namespace velmora
