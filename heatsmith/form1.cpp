@@ -34,6 +34,15 @@ std::string ToFile(const QString& text) {
   return text.toLatin1().toStdString();
 }
 
+// The schedule grid. Typing while it has the focus must not jump to a heat
+// whose cell starts with the typed digit, as an item view's keyboard search
+// would: the user meant to type a car number, not to move.
+class ScheduleGrid : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+  void keyboardSearch(const QString&) override {}
+};
+
 QTableWidgetItem* NewCell(const QString& text) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -121,7 +130,7 @@ void TForm1::CreateControls() {
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-  StringGrid1 = new QTableWidget(1, 3, this);
+  StringGrid1 = new ScheduleGrid(1, 3, this);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
   StringGrid1->setGeometry(8, 8, 220, 273);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -358,6 +358,15 @@ class HeatsmithWindowTest : public QObject {
     QCOMPARE(Rows(), QStringList({"1,2,3", "4,8,6"}));
   }
 
+  void typingIntoTheGridDoesNotJumpToAHeat() {
+    TypeSchedule(2, {"1,2", "3,4", "5,6"});
+    SelectHeat(0);
+    Grid()->setFocus();
+    QTest::keyClicks(Grid(), QStringLiteral("5"));
+    QCOMPARE(Grid()->currentRow(), 0);
+    QCOMPARE(LaneEdit(1)->text(), QStringLiteral("1"));
+  }
+
   void deleteOnTheOnlyHeatEmptiesIt() {
     TypeSchedule(2, {"3,4"});
     Click(Button("DeleteHeat_Button"));

@@ -345,6 +345,80 @@ class TimerLinkTest : public QObject {
              QByteArray::number(lines[1].second - lines[0].second));
   }
 
+  void simulatorRefusesOptionsItCannotHonour_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("capture");  // a --replay file with these bytes, unless null
+    QTest::addColumn<QByteArray>("error");
+    QTest::newRow("every nan") << QStringList{"--every", "nan"} << QByteArray()
+                               << QByteArray("--every");
+    QTest::newRow("every inf") << QStringList{"--every", "inf"} << QByteArray()
+                               << QByteArray("--every");
+    QTest::newRow("every a microsecond")
+        << QStringList{"--every", "0.000001"} << QByteArray() << QByteArray("--every");
+    QTest::newRow("every negative")
+        << QStringList{"--every", "-1"} << QByteArray() << QByteArray("--every");
+    QTest::newRow("reply nan") << QStringList{"--reply", "NaN"} << QByteArray()
+                               << QByteArray("--reply");
+    QTest::newRow("seed not whole")
+        << QStringList{"--seed", "1.5"} << QByteArray() << QByteArray("--seed");
+    QTest::newRow("empty replay") << QStringList{} << QByteArray("\n")
+                                  << QByteArray("no line to replay");
+    QTest::newRow("comments-only replay")
+        << QStringList{} << QByteArray("# nothing\n#  more\n") << QByteArray("no line to replay");
+  }
+  void simulatorRefusesOptionsItCannotHonour() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, capture);
+    QFETCH(QByteArray, error);
+    QTemporaryDir dir;
+    if (!capture.isNull()) {
+      QFile file(dir.filePath("heat.cap"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(capture);
+      file.close();
+      args << "--replay" << file.fileName();
+    }
+    QProcess process;
+    process.start(VELMORA_TIMERSIM_PATH, args);
+    QVERIFY(process.waitForFinished(5000));
+    QVERIFY(process.exitCode() != 0);
+    QVERIFY2(process.readAllStandardError().contains(error), error);
+    QVERIFY(!process.readAllStandardOutput().contains("VELMORA_EXTRA_PORTS"));
+  }
+
+  void simulatorWaitsForAReaderInsteadOfCuttingALine() {
+    Simulator sim({"--timer", "MicroWizard", "--lanes", "4", "--every", "0.001", "--seed", "3"});
+    QVERIFY(!sim.Path().empty());
+    // A reader that opens the port but reads nothing for a while: the
+    // port's queue fills up in the meantime.
+    int fd = ::open(sim.Path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QTest::qWait(800);
+    std::string bytes;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 600) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 20) > 0) {
+        char buffer[4096];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+          bytes.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    ::close(fd);
+    // Every line holds exactly one heat: no cut line merged with the next.
+    int lines = 0;
+    for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos;
+         start = end + 2, ++lines) {
+      std::string line = bytes.substr(start, end - start);
+      QVERIFY2(line.find("A=") == line.rfind("A=") && line.find("D=") == line.rfind("D="),
+               line.c_str());
+      QVERIFY2(line.find("A=") != std::string::npos, line.c_str());
+    }
+    QVERIFY2(lines > 100, QByteArray::number(lines));
+  }
+
   void steadyClockWaitsInRealTime() {
     struct NullPort : PortOutput {
       int writes = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,12 +55,17 @@ const char* kUsage =
     "SmartLine sends a heat after it receives \"rg\" and a carriage return; the others on\n"
     "Enter or --every. Ctrl-C (or Ctrl-D at a terminal) quits.\n";
 
+// A finite decimal number and nothing else ("nan" and "inf" are refused).
 bool ParseNumber(const char* text, double& value) {
   char* end = nullptr;
   errno = 0;
   value = std::strtod(text, &end);
-  return errno == 0 && end != text && *end == '\0';
+  return errno == 0 && end != text && *end == '\0' && std::isfinite(value);
 }
+
+// Shortest pause between heats: one line a millisecond is already far more
+// than any timer sends, and smaller values would only spin the loop.
+constexpr double kShortestEvery = 0.001;
 
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -91,16 +97,24 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         return false;
       }
       o.lanes = static_cast<int>(number);
-    } else if (arg == "--every" || arg == "--reply") {
-      if (!ParseNumber(value, number) || number < 0 || number > 86400) {
-        std::cerr << "velmora-timersim: " << arg << " must be a number of seconds\n";
+    } else if (arg == "--every") {
+      if (!ParseNumber(value, number) || number > 86400 ||
+          (number != 0 && number < kShortestEvery)) {
+        std::cerr << "velmora-timersim: --every must be 0 (Enter only) or 0.001 to 86400 seconds\n";
         return false;
       }
-      (arg == "--every" ? o.every : o.reply) = number;
+      o.every = number;
+    } else if (arg == "--reply") {
+      if (!ParseNumber(value, number) || number < 0 || number > 86400) {
+        std::cerr << "velmora-timersim: --reply must be 0 to 86400 seconds\n";
+        return false;
+      }
+      o.reply = number;
     } else if (arg == "--replay") {
       o.replay = value;
     } else if (arg == "--seed") {
-      if (!ParseNumber(value, number) || number < 0 || number > 4294967295.0) {
+      if (!ParseNumber(value, number) || number < 0 || number > 4294967295.0 ||
+          number != static_cast<double>(static_cast<unsigned long long>(number))) {
         std::cerr << "velmora-timersim: --seed must be a whole number\n";
         return false;
       }
@@ -168,22 +182,36 @@ std::string Printable(const std::string& bytes) {
   return out;
 }
 
-void Send(const Pty& pty, const std::string& bytes) {
+// Sends a whole line. When the port's queue is full (nobody reads it), waits
+// for the reader instead of dropping the rest: a cut line would merge with
+// the next heat's line into one garbled heat. Returns false when stopped
+// while waiting; the line is then only partly sent.
+bool Send(const Pty& pty, const std::string& bytes) {
   std::size_t done = 0;
+  bool told = false;
   while (done < bytes.size()) {
     ssize_t n = ::write(pty.master, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      // Nobody reads the port and its queue is full: the heat is lost, as
-      // it would be on a cable with nothing at the other end.
-      std::cerr << "velmora-timersim: port queue full, " << (bytes.size() - done)
-                << " bytes dropped\n";
-      return;
+    if (n >= 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
     }
-    done += static_cast<std::size_t>(n);
+    if (errno == EINTR)
+      continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      std::perror("velmora-timersim: write");
+      return false;
+    }
+    if (!told) {
+      std::cerr << "velmora-timersim: the port's queue is full; waiting for it to be read\n";
+      told = true;
+    }
+    pollfd out = {pty.master, POLLOUT, 0};
+    if (stopRequested)
+      return false;
+    ::poll(&out, 1, 200);
   }
   std::cout << "sent: " << Printable(bytes) << std::endl;
+  return true;
 }
 
 int DelayMs(SteadyTime now, SteadyTime at) {
@@ -217,6 +245,12 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseCapture(lines, capture, error)) {
       std::cerr << "velmora-timersim: " << options.replay << ": " << error << "\n";
+      return 1;
+    }
+    // Without a line to replay the simulator would quietly send random
+    // heats instead, which is not what was asked for.
+    if (capture.empty()) {
+      std::cerr << "velmora-timersim: " << options.replay << ": no line to replay\n";
       return 1;
     }
   }
