@@ -361,8 +361,10 @@ class TimerLinkTest : public QObject {
                                << QByteArray("--reply");
     QTest::newRow("seed not whole")
         << QStringList{"--seed", "1.5"} << QByteArray() << QByteArray("--seed");
-    QTest::newRow("empty replay") << QStringList{} << QByteArray("\n")
-                                  << QByteArray("no line to replay");
+    QTest::newRow("zero-byte replay")
+        << QStringList{} << QByteArray("") << QByteArray("no line to replay");
+    QTest::newRow("blank-line replay")
+        << QStringList{} << QByteArray("\n") << QByteArray("no line to replay");
     QTest::newRow("comments-only replay")
         << QStringList{} << QByteArray("# nothing\n#  more\n") << QByteArray("no line to replay");
   }
