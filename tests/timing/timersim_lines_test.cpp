@@ -57,6 +57,39 @@ TEST(SimulatedHeat, LooksLikeTheTimersOwnOutput) {
             "2 3.0010   4 3.0010   1 3.1230   3 9.9999\r\n");
 }
 
+struct TypedHeatCase {
+  const char* text;
+  int lanes;
+  std::vector<std::optional<int64_t>> times;  // empty: refused
+};
+
+class TypedHeatTest : public ::testing::TestWithParam<TypedHeatCase> {};
+
+TEST_P(TypedHeatTest, ReadsTimesOrRefuses) {
+  const TypedHeatCase& c = GetParam();
+  HeatResult heat;
+  std::string error;
+  const bool read = ParseTypedHeat(c.text, c.lanes, heat, error);
+  EXPECT_EQ(read, !c.times.empty()) << error;
+  if (read)
+    EXPECT_EQ(heat.times, c.times);
+  else
+    EXPECT_FALSE(error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Simulator, TypedHeatTest,
+    ::testing::Values(TypedHeatCase{"3.1012 3.2 - 2.95", 4, {31012, 32000, std::nullopt, 29500}},
+                      TypedHeatCase{"  0 12.5\r", 2, {0, 125000}},
+                      TypedHeatCase{"3.1 3.2", 3, {}},      // too few
+                      TypedHeatCase{"3.1 3.2 3.3", 2, {}},  // too many
+                      TypedHeatCase{"3.12345 3.2", 2, {}},  // five decimals
+                      TypedHeatCase{"-3.1 3.2", 2, {}},     // negative
+                      TypedHeatCase{"100 3.2", 2, {}},      // beyond what a timer shows
+                      TypedHeatCase{"3..1 3.2", 2, {}},     // two points
+                      TypedHeatCase{"nan 3.2", 2, {}},      // not a number
+                      TypedHeatCase{".5 3.2", 2, {}}));     // no whole seconds
+
 TEST(Capture, PausesEscapesAndTerminators) {
   std::vector<CaptureLine> out;
   std::string error;

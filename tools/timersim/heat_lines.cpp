@@ -111,6 +111,45 @@ int64_t ReportedTime(TimerKind kind, const std::optional<int64_t>& time) {
   return keyed ? *time / 10 * 10 : *time;
 }
 
+bool ParseTypedHeat(const std::string& text, int lanes, HeatResult& out, std::string& error) {
+  out.times.clear();
+  std::size_t at = 0;
+  while (true) {
+    at = text.find_first_not_of(" \t\r", at);
+    if (at == std::string::npos)
+      break;
+    std::size_t end = text.find_first_of(" \t\r", at);
+    std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end;
+    if (word == "-") {
+      out.times.emplace_back();
+      continue;
+    }
+    // Digits with at most one point and four decimals: nothing a timer
+    // could not print.
+    const std::size_t point = word.find('.');
+    const bool digitsOnly = word.find_first_not_of("0123456789.") == std::string::npos;
+    const bool onePoint = point == word.rfind('.');
+    const std::size_t decimals = point == std::string::npos ? 0 : word.size() - point - 1;
+    const std::size_t whole = point == std::string::npos ? word.size() : point;
+    if (!digitsOnly || !onePoint || decimals > 4 || whole < 1 || whole > 2) {
+      error = "'" + word + "' is not a time from 0 to 99.9999 or '-'";
+      return false;
+    }
+    int64_t raw = std::atoll(word.substr(0, whole).c_str()) * 10000;
+    std::string fraction = point == std::string::npos ? std::string() : word.substr(point + 1);
+    fraction.resize(4, '0');
+    raw += std::atoll(fraction.c_str());
+    out.times.emplace_back(raw);
+  }
+  if (static_cast<int>(out.times.size()) != lanes) {
+    error = "a heat needs " + std::to_string(lanes) + " times, one per lane; " +
+            std::to_string(out.times.size()) + " given";
+    return false;
+  }
+  return true;
+}
+
 std::string HeatText(TimerKind kind, const HeatResult& heat, bool announceLanes) {
   const int lanes = static_cast<int>(heat.times.size());
   std::string out;

@@ -22,6 +22,12 @@ struct HeatResult {
 // not finish.
 HeatResult RandomHeat(int lanes, std::mt19937& random);
 
+// A heat typed by the person running the simulator: one time in seconds per
+// lane, separated by blanks ("3.1012 3.2 - 2.95"); "-" is a car that did not
+// finish. Times are 0 to 99.9999 with at most four decimals. Returns false and
+// sets `error` when the count or a time is wrong.
+bool ParseTypedHeat(const std::string& text, int lanes, HeatResult& out, std::string& error);
+
 // The bytes for one heat, every line ending with CR LF:
 //  MicroWizard, SmartLine: "A=3.001! B=3.002\" ..." (a place character after
 //    each time; "9.999" and no place for a car that did not finish);

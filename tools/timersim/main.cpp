@@ -53,7 +53,9 @@ const char* kUsage =
     "  --reply   SmartLine: seconds from receiving \"rg\" CR to sending the result (0.5)\n"
     "  --seed    start of the random times, for repeatable heats\n"
     "SmartLine sends a heat after it receives \"rg\" and a carriage return; the others on\n"
-    "Enter or --every. Ctrl-C (or Ctrl-D at a terminal) quits.\n";
+    "Enter or --every. Typing the lane times before Enter (\"3.101 3.2 - 2.95\", \"-\" for a\n"
+    "car that did not finish) sends that heat instead of made-up times.\n"
+    "Ctrl-C (or Ctrl-D at a terminal) quits.\n";
 
 // A finite decimal number and nothing else ("nan" and "inf" are refused).
 bool ParseNumber(const char* text, double& value) {
@@ -273,7 +275,7 @@ int main(int argc, char** argv) {
   } else if (options.kind == TimerKind::SmartLine) {
     std::cout << "Sends a heat after \"rg\" CR arrives, or on Enter.\n";
   } else {
-    std::cout << "Press Enter to send a heat.\n";
+    std::cout << "Press Enter to send a heat, or type its lane times first.\n";
   }
   std::cout << std::flush;
 
@@ -287,10 +289,25 @@ int main(int argc, char** argv) {
   SteadyTime everyAt = options.every > 0 ? started + Seconds(options.every) : SteadyTime::max();
   SteadyTime replyAt = SteadyTime::max();
 
-  auto sendHeat = [&]() {
-    HeatResult heat = RandomHeat(options.lanes, random);
+  auto sendResult = [&](const HeatResult& heat) {
     Send(pty, HeatText(options.kind, heat, !announced));
     announced = true;
+  };
+  auto sendHeat = [&]() { sendResult(RandomHeat(options.lanes, random)); };
+  // An empty line sends a made-up heat; a line of times sends those.
+  std::string typed;
+  auto sendTyped = [&](const std::string& line) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) {
+      sendHeat();
+      return;
+    }
+    HeatResult heat;
+    std::string error;
+    if (ParseTypedHeat(line, options.lanes, heat, error)) {
+      sendResult(heat);
+    } else {
+      std::cerr << "velmora-timersim: not sent: " << error << std::endl;
+    }
   };
 
   while (!stopRequested) {
@@ -349,10 +366,14 @@ int main(int argc, char** argv) {
         if (stdinIsTerminal)
           break;  // Ctrl-D
       } else if (capture.empty()) {
-        for (ssize_t k = 0; k < n; ++k) {
-          if (buffer[k] == '\n')
-            sendHeat();
+        typed.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = typed.find('\n')) != std::string::npos;) {
+          const std::string line = typed.substr(0, end);
+          typed.erase(0, end + 1);
+          sendTyped(line);
         }
+        if (typed.size() > 4096)
+          typed.clear();  // no line end in sight: not a heat anyone typed
       }
     }
   }
