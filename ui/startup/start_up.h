@@ -8,15 +8,9 @@
 
 #include <memory>
 
-namespace velmora {
+#include "app_windows.h"
 
-struct RaceState;
-class RaceRandom;
-class Prompter;
-class TimerLink;
-class PortOutput;
-class Clock;
-class AppWindows;
+namespace velmora {
 
 // What the program builds before any window: the one race and its random
 // generator, the prompter and the hardware. They outlive the windows.
@@ -27,6 +21,8 @@ struct ProgramObjects {
   TimerLink& link;
   PortOutput& port;
   Clock& clock;
+  // The desktop and the printer the report windows use; unset: the real ones.
+  ReportServices reportServices{};
 };
 
 // Everything before the message loop: the title "Velmora 1.1.2", the
