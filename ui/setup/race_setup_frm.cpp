@@ -149,9 +149,9 @@ void TRace_Setup_Frm::ShowLoaded(const LoadedRaceView& view) {
     grid.SetRowCount(row + 1);
     grid.SetCell(0, row, FromRaceText(view.GroupRows[k]));
   }
-  // The group choice shows the loaded groups, not the ones the rows held
-  // when "Use Groups" was set above.
-  RefreshGroupChoice();
+  // The group choice keeps what "Use Groups" gave it above, from the rows
+  // as they were then; it follows the loaded groups at the next name change
+  // or "Use Groups" click, as after any change of the rows.
 }
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "racers_frm.h"
 
+#include <QScopedValueRollback>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,8 +76,15 @@ TRacers_Frm::TRacers_Frm(Prompter& prompter, QWidget* parent) : TWizardPage(prom
           [this] { Guarded([this] { EditChange(kRacerName, Racer_Name_Edit); }); });
   connect(Car_Number_Edit, &QLineEdit::textChanged, this,
           [this] { Guarded([this] { EditChange(kCarNumber, Car_Number_Edit); }); });
+  // The user's choice writes the group, also when it is the item already
+  // shown; changes the page makes itself (filling the list, showing a row's
+  // group) write nothing.
   connect(Groups_ComboBox, &QComboBox::activated, this,
           [this] { Guarded([this] { Groups_ComboBoxChange(); }); });
+  connect(Groups_ComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!showingGroup_ && index >= 0)
+      Guarded([this] { Groups_ComboBoxChange(); });
+  });
   connect(Racer_StringGrid, &TStringGrid::RowClicked, this,
           [this] { Guarded([this] { Racer_StringGridClick(); }); });
   connect(Add_Racer_Button, &QPushButton::clicked, this,
@@ -98,6 +107,7 @@ void TRacers_Frm::PresetFirstRows() {
 }
 
 void TRacers_Frm::ShowGroupChoice(const QStringList& groups) {
+  const QScopedValueRollback<bool> showing(showingGroup_, true);
   Groups_ComboBox->clear();
   Groups_ComboBox->addItems(groups);
   Groups_ComboBox->setCurrentIndex(0);
@@ -106,6 +116,7 @@ void TRacers_Frm::ShowGroupChoice(const QStringList& groups) {
 }
 
 void TRacers_Frm::HideGroupChoice() {
+  const QScopedValueRollback<bool> showing(showingGroup_, true);
   Groups_ComboBox->clear();
   Car_Group_Label->hide();
   Groups_ComboBox->hide();
@@ -130,6 +141,7 @@ void TRacers_Frm::Racer_StringGridClick() {
     if (SameIgnoringCase(ToRaceText(Groups_ComboBox->itemText(i)), group))
       found = i;
   }
+  const QScopedValueRollback<bool> showing(showingGroup_, true);
   Groups_ComboBox->setCurrentIndex(found);
 }
 
@@ -146,14 +158,23 @@ void TRacers_Frm::AddRacerRow() {
 void TRacers_Frm::RemoveRacerRow() {
   TStringGrid& grid = *Racer_StringGrid;
   const int selected = grid.Row();
-  grid.SetCell(kCarNumber, selected, QString());
-  // Names and groups move up one row; labels and car numbers stay.
+  if (grid.RowCount() <= 2) {
+    // The only racer row stays, emptied.
+    for (Column column : {kCarName, kRacerName, kCarNumber, kGroup})
+      grid.SetCell(column, selected, QString());
+    grid.SetRow(1);
+    return;
+  }
+  // The racers below move up whole, car numbers included, so each keeps its
+  // number; the labels stay with their rows.
   for (int row = selected; row <= grid.RowCount(); ++row) {
-    for (Column column : {kCarName, kRacerName, kGroup})
+    for (Column column : {kCarName, kRacerName, kCarNumber, kGroup})
       grid.SetCell(column, row, grid.Cell(column, row + 1));
   }
-  if (grid.RowCount() > 2)
-    grid.SetRowCount(grid.RowCount() - 1);
+  grid.SetRowCount(grid.RowCount() - 1);
+  // The prepared next row is again the one "Add racer" would have made.
+  const int next = grid.RowCount();
+  grid.SetCell(kCarNumber, next, grid.Cell(kLabel, next).mid(6, 5));
   grid.SetRow(grid.RowCount() - 1);
 }
 

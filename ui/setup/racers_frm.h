@@ -75,6 +75,7 @@ class TRacers_Frm : public TWizardPage {
   // numbers left from the rows it had (the group column kept when asked),
   // and the prepared row of a new list below it.
   void StartEmptyList(bool keepGroups);
+  bool showingGroup_ = false;  // the page sets the group choice itself
   void ShowRacerList(const std::vector<LoadedRacerListRow>& racers);
 };
 

@@ -83,7 +83,11 @@ TTrack_Setup_Frm::TTrack_Setup_Frm(Prompter& prompter, QWidget* parent)
 
   AddStepAndFinish("Next_Button", QStringLiteral("Next"));
 
+  // A choice of the same item again, and a change of the current item however
+  // it is made, both fit the grid to the lanes; doing it twice is harmless.
   connect(Lanes_ComboBox, &QComboBox::activated, this,
+          [this] { Guarded([this] { Lanes_ComboBoxChange(); }); });
+  connect(Lanes_ComboBox, &QComboBox::currentIndexChanged, this,
           [this] { Guarded([this] { Lanes_ComboBoxChange(); }); });
   connect(Lanes_StringGrid, &TStringGrid::RowClicked, this,
           [this] { Guarded([this] { Lanes_StringGridClick(); }); });

@@ -150,15 +150,21 @@ class LoadRaceTest : public QObject {
       QCOMPARE(hardware.SensorPinCombos[k]->currentText(), QLatin1String(sensors[k]));
 
     // Racers: the file's rows, group names from the group rows, nothing of
-    // the rows before; the prepared row below has its label only.
+    // the rows before; the prepared row below has its label and number.
     QCOMPARE(racers->RowCount(), 5);
     QCOMPARE(RowTexts(racers, 1), (QStringList{"Racer 1", "Bolt", "Ann", "7", "Red"}));
     QCOMPARE(RowTexts(racers, 2), (QStringList{"Racer 2", "Comet", "Ben", "12b", "Red"}));
     QCOMPARE(RowTexts(racers, 3), (QStringList{"Racer 3", "Dart", "Cy", "3", "Blue"}));
     QCOMPARE(RowTexts(racers, 4), (QStringList{"Racer 4", "Echo", "Dee", "4", ""}));
-    QCOMPARE(RowTexts(racers, 5), (QStringList{"Racer 5", "", "", "", ""}));
+    QCOMPARE(RowTexts(racers, 5), (QStringList{"Racer 5", "", "", "5", ""}));
     QComboBox* choice = form.Racers_Frm1->Groups_ComboBox;
     QVERIFY(!choice->isHidden());
+    // "Use Groups" was ticked before the group lines were read: the choice
+    // holds the one row there was then, until the next name change.
+    QCOMPARE(choice->count(), 1);
+    QCOMPARE(choice->itemText(0), QStringLiteral("Old"));
+    Click(form.Race_Setup_Button);
+    ClickRow(setup.Groups_StringGrid, 1);
     QCOMPARE(choice->count(), 2);
     QCOMPARE(choice->itemText(0), QStringLiteral("Red"));
     QCOMPARE(choice->itemText(1), QStringLiteral("Blue"));

@@ -104,18 +104,18 @@ class RacersPageTest : public QObject {
     QTest::addColumn<Racers>("after");
     QTest::addColumn<int>("selected");
     QTest::addColumn<QStringList>("prepared");
-    // Names and groups move up; the removed row's car number is emptied and
-    // the other numbers stay with their rows.
+    // Whole racers move up, car numbers included; the labels stay with their
+    // rows and the prepared row gets the number of its label again.
     QTest::newRow("second of four")
         << Racers{"A/Ann/1/Red", "B/Ben/2/Blue", "C/Cy/3/Red", "D/Dee/4/"} << 2
-        << Racers{"A/Ann/1/Red", "C/Cy//Red", "D/Dee/3/"} << 3
+        << Racers{"A/Ann/1/Red", "C/Cy/3/Red", "D/Dee/4/"} << 3
         << QStringList{"Racer 4", "", "", "4", ""};
     QTest::newRow("last of three")
         << Racers{"A/Ann/1/", "B/Ben/2/", "C/Cy/3/"} << 3 << Racers{"A/Ann/1/", "B/Ben/2/"} << 2
-        << QStringList{"Racer 3", "", "", "", ""};
-    QTest::newRow("first of two") << Racers{"A/Ann/1/Red", "B/Ben/2/Blue"} << 1
-                                  << Racers{"B/Ben//Blue"} << 1
-                                  << QStringList{"Racer 2", "", "", "2", ""};
+        << QStringList{"Racer 3", "", "", "3", ""};
+    QTest::newRow("first of two, numbers typed")
+        << Racers{"A/Ann/10/Red", "B/Ben/11/Blue"} << 1 << Racers{"B/Ben/11/Blue"} << 1
+        << QStringList{"Racer 2", "", "", "2", ""};
     QTest::newRow("the only racer") << Racers{"A/Ann/7/Red"} << 1 << Racers{"///"} << 1
                                     << QStringList{"Racer 2", "", "", "2", ""};
   }
@@ -176,6 +176,12 @@ class RacersPageTest : public QObject {
     ChooseItem(page_->Groups_ComboBox, QStringLiteral("Blue"));
     QCOMPARE(grid_->Cell(4, 2), QStringLiteral("Blue"));
     QCOMPARE(grid_->Cell(4, 1), QStringLiteral("red"));
+    // A choice made without the popup (accessibility, scripts) counts too.
+    page_->Groups_ComboBox->setCurrentIndex(0);
+    QCOMPARE(grid_->Cell(4, 2), QStringLiteral("Red"));
+    ClickRow(grid_, 3);
+    QCOMPARE(grid_->Cell(4, 3), QString());
+    QCOMPARE(grid_->Cell(4, 2), QStringLiteral("Red"));
   }
 
   void racerListSavedAndLoadedBack() {
@@ -203,10 +209,11 @@ class RacersPageTest : public QObject {
     QCOMPARE(Rows()[2], QStringLiteral("Dart/Cy/3/"));
     QCOMPARE(grid_->Cell(1, 1), QStringLiteral("Bolt"));
     QCOMPARE(grid_->Cell(0, 1), QStringLiteral("Racer 1"));
-    // The prepared row holds no names of the longer field.
-    QCOMPARE(RowTexts(grid_, 4), (QStringList{"Racer 4", "", "", "", ""}));
+    // The prepared row holds no names of the longer field, and the number
+    // "Add racer" gives the next racer.
+    QCOMPARE(RowTexts(grid_, 4), (QStringList{"Racer 4", "", "", "4", ""}));
     Click(page_->Add_Racer_Button);
-    QCOMPARE(Rows()[3], QStringLiteral("///"));
+    QCOMPARE(Rows()[3], QStringLiteral("//4/"));
     QCOMPARE(rig_->race.RacerCount, 0);  // the race is not touched
   }
 
