@@ -497,7 +497,8 @@ void TForm1::DeleteHeat_ButtonClick() {
 }
 
 void TForm1::SaveSchedule_ButtonClick() {
-  const QString chosen = prompter_.SaveFile(QString::fromLatin1(kSaveScheduleFilter));
+  const QString chosen = prompter_.SaveFile(QString::fromLatin1(kSaveScheduleFilter), QString(),
+                                            QStringLiteral("SaveDialog1"));
   if (chosen.isEmpty())
     return;
   const QString name = ScheduleFileName(chosen);
@@ -513,7 +514,8 @@ void TForm1::SaveSchedule_ButtonClick() {
 }
 
 void TForm1::LoadSchedule_ButtonClick() {
-  const QString name = prompter_.OpenFile(QString::fromLatin1(kOpenScheduleFilter));
+  const QString name = prompter_.OpenFile(QString::fromLatin1(kOpenScheduleFilter), QString(),
+                                          QStringLiteral("OpenDialog1"));
   if (name.isEmpty())
     return;
   LoadScheduleFile(name);

@@ -26,10 +26,14 @@ class Prompter {
   // File dialogs. `filter` is a list of description and pattern pairs, all
   // separated by "|", e.g. "Race file|*.vsr|All files|*" (several patterns
   // in one pair are separated by ";"). `start` is a folder or a suggested
-  // file name. An empty result means the user cancelled. The save dialog
-  // does not ask about replacing an existing file: the caller decides.
-  virtual QString OpenFile(const QString& filter, const QString& start = {}) = 0;
-  virtual QString SaveFile(const QString& filter, const QString& start = {}) = 0;
+  // file name. `name` is the dialog's objectName, so that people's tools
+  // and scripts can find the dialog that is open. An empty result means the
+  // user cancelled. The save dialog does not ask about replacing an existing
+  // file: the caller decides.
+  virtual QString OpenFile(const QString& filter, const QString& start = {},
+                           const QString& name = {}) = 0;
+  virtual QString SaveFile(const QString& filter, const QString& start = {},
+                           const QString& name = {}) = 0;
 
   // A colour dialog starting at `initial`; nothing when cancelled.
   virtual std::optional<QColor> ChooseColor(const QColor& initial) = 0;

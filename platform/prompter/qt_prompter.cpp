@@ -37,25 +37,49 @@ void QtPrompter::Error(const QString& text) {
   QMessageBox::critical(Parent(), Title(), text);
 }
 
-QString QtPrompter::OpenFile(const QString& filter, const QString& start) {
-  return QFileDialog::getOpenFileName(Parent(), QString(), start, QtFileFilter(filter));
+namespace {
+
+// Qt's own file dialog rather than the desktop's: it looks the same on every
+// desktop, carries its objectName, and is reached like the program's windows.
+QString RunFileDialog(QWidget* parent, const QString& filter, const QString& start,
+                      const QString& name, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, QString(), start, QtFileFilter(filter));
+  dialog.setObjectName(name);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(mode);
+  if (mode == QFileDialog::AcceptSave) {
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return QString();
+  return dialog.selectedFiles().constFirst();
 }
 
-QString QtPrompter::SaveFile(const QString& filter, const QString& start) {
-  return QFileDialog::getSaveFileName(Parent(), QString(), start, QtFileFilter(filter), nullptr,
-                                      QFileDialog::DontConfirmOverwrite);
+}  // namespace
+
+QString QtPrompter::OpenFile(const QString& filter, const QString& start, const QString& name) {
+  return RunFileDialog(Parent(), filter, start, name, QFileDialog::AcceptOpen);
+}
+
+QString QtPrompter::SaveFile(const QString& filter, const QString& start, const QString& name) {
+  return RunFileDialog(Parent(), filter, start, name, QFileDialog::AcceptSave);
 }
 
 std::optional<QColor> QtPrompter::ChooseColor(const QColor& initial) {
-  QColor chosen = QColorDialog::getColor(initial, Parent());
-  if (!chosen.isValid())
+  QColorDialog dialog(initial, Parent());
+  dialog.setObjectName(QStringLiteral("ColorDialog1"));
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
     return std::nullopt;
-  return chosen;
+  return dialog.selectedColor();
 }
 
 QString QtPrompter::ChoosePicture(const QString& start) {
   return OpenFile(QStringLiteral("All pictures|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.ico|All files|*"),
-                  start);
+                  start, QStringLiteral("OpenPictureDialog1"));
 }
 
 }  // namespace velmora

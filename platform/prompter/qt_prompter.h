@@ -19,8 +19,10 @@ class QtPrompter : public Prompter {
   void Information(const QString& text) override;
   bool WarningQuestion(const QString& text) override;
   void Error(const QString& text) override;
-  QString OpenFile(const QString& filter, const QString& start = {}) override;
-  QString SaveFile(const QString& filter, const QString& start = {}) override;
+  QString OpenFile(const QString& filter, const QString& start = {},
+                   const QString& name = {}) override;
+  QString SaveFile(const QString& filter, const QString& start = {},
+                   const QString& name = {}) override;
   std::optional<QColor> ChooseColor(const QColor& initial) override;
   QString ChoosePicture(const QString& start = {}) override;
 

@@ -1,5 +1,7 @@
 #include "scripted_prompter.h"
 
+#include <utility>
+
 namespace velmora::testing {
 
 template <typename T>
@@ -22,41 +24,47 @@ QStringList ScriptedPrompter::Texts(Kind kind) const {
   return texts;
 }
 
+void ScriptedPrompter::Record(Request request) {
+  requests_.push_back(std::move(request));
+  if (std::function<void()> action = std::exchange(whileOpen_, nullptr))
+    action();
+}
+
 void ScriptedPrompter::ClearRequests() {
   requests_.clear();
   unanswered_ = 0;
 }
 
 void ScriptedPrompter::Information(const QString& text) {
-  requests_.push_back({Kind::Information, text});
+  Record({Kind::Information, text});
 }
 
 bool ScriptedPrompter::WarningQuestion(const QString& text) {
-  requests_.push_back({Kind::Question, text});
+  Record({Kind::Question, text});
   return Next(answers_, false);
 }
 
 void ScriptedPrompter::Error(const QString& text) {
-  requests_.push_back({Kind::Error, text});
+  Record({Kind::Error, text});
 }
 
-QString ScriptedPrompter::OpenFile(const QString& filter, const QString&) {
-  requests_.push_back({Kind::OpenFile, filter});
+QString ScriptedPrompter::OpenFile(const QString& filter, const QString&, const QString& name) {
+  Record({Kind::OpenFile, filter, name});
   return Next(openFiles_, QString());
 }
 
-QString ScriptedPrompter::SaveFile(const QString& filter, const QString&) {
-  requests_.push_back({Kind::SaveFile, filter});
+QString ScriptedPrompter::SaveFile(const QString& filter, const QString&, const QString& name) {
+  Record({Kind::SaveFile, filter, name});
   return Next(saveFiles_, QString());
 }
 
 std::optional<QColor> ScriptedPrompter::ChooseColor(const QColor& initial) {
-  requests_.push_back({Kind::Color, initial.name()});
+  Record({Kind::Color, initial.name()});
   return Next(colors_, std::optional<QColor>());
 }
 
 QString ScriptedPrompter::ChoosePicture(const QString&) {
-  requests_.push_back({Kind::Picture, QString()});
+  Record({Kind::Picture, QString()});
   return Next(pictures_, QString());
 }
 

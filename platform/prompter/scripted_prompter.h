@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "prompter.h"
@@ -17,7 +18,8 @@ class ScriptedPrompter : public Prompter {
   enum class Kind { Information, Question, Error, OpenFile, SaveFile, Color, Picture };
   struct Request {
     Kind kind;
-    QString text;  // the message, or the filter of a file dialog
+    QString text;    // the message, or the filter of a file dialog
+    QString name{};  // a file dialog's objectName
   };
 
   // Answers, used in order per kind. An empty file name is Cancel.
@@ -34,12 +36,17 @@ class ScriptedPrompter : public Prompter {
   int Unanswered() const { return unanswered_; }
   // Forgets the recorded requests (queued answers stay).
   void ClearRequests();
+  // Runs `action` once while the next message or dialog is "open", as the
+  // event loop of a real one would run timers and serial lines.
+  void WhileNextIsOpen(std::function<void()> action) { whileOpen_ = std::move(action); }
 
   void Information(const QString& text) override;
   bool WarningQuestion(const QString& text) override;
   void Error(const QString& text) override;
-  QString OpenFile(const QString& filter, const QString& start = {}) override;
-  QString SaveFile(const QString& filter, const QString& start = {}) override;
+  QString OpenFile(const QString& filter, const QString& start = {},
+                   const QString& name = {}) override;
+  QString SaveFile(const QString& filter, const QString& start = {},
+                   const QString& name = {}) override;
   std::optional<QColor> ChooseColor(const QColor& initial) override;
   QString ChoosePicture(const QString& start = {}) override;
 
@@ -47,6 +54,9 @@ class ScriptedPrompter : public Prompter {
   template <typename T>
   T Next(std::deque<T>& queue, T fallback);
 
+  void Record(Request request);
+
+  std::function<void()> whileOpen_;
   std::vector<Request> requests_;
   std::deque<bool> answers_;
   std::deque<QString> openFiles_;

@@ -8,7 +8,8 @@
 namespace velmora {
 
 QString GenerateHtmlReport(Prompter& prompter, DocumentOpener& opener, const ReportWriter& write) {
-  const QString chosen = prompter.SaveFile(QString::fromLatin1(kHtmlReportFilter));
+  const QString chosen = prompter.SaveFile(QString::fromLatin1(kHtmlReportFilter), QString(),
+                                           QStringLiteral("Reports_SaveDialog"));
   if (chosen.isEmpty())
     return {};
   const QByteArray encoded = QFile::encodeName(chosen);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -17,6 +18,21 @@ constexpr int kEditLeft = 120;
 constexpr int kEditWidth = 40;
 constexpr int kLabelLeft = 5;
 constexpr int kRowStep = 25;
+
+// A lane label whose text is the lane's whole name; a name too long for the
+// room before the edit is painted shortened, with the whole name as tooltip.
+class LaneLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+  }
+};
 
 }  // namespace
 
@@ -72,7 +88,7 @@ void TTimeEntry_Form::Open() {
     timeEdits_.push_back(edit);
 
     const TLane* lane = static_cast<size_t>(i) < race_.Lanes.size() ? &race_.Lanes[i] : nullptr;
-    auto* label = new QLabel(panel);
+    auto* label = new LaneLabel(panel);
     label->setObjectName(QStringLiteral("TimeLabel%1").arg(i + 1));
     const QString name = lane ? displays::ToDisplayText(lane->Name) : QString();
     QFont bold = label->font();
@@ -81,9 +97,9 @@ void TTimeEntry_Form::Open() {
     QPalette colour = label->palette();
     colour.setColor(QPalette::WindowText, displays::LaneColor(lane ? lane->Color : 0));
     label->setPalette(colour);
-    // A long lane name is shortened rather than run under the edit.
+    // A long lane name is shortened on screen rather than run under the edit.
     const int room = kEditLeft - kLabelLeft - 4;
-    label->setText(QFontMetrics(bold).elidedText(name, Qt::ElideRight, room));
+    label->setText(name);
     label->setToolTip(name);
     label->setGeometry(kLabelLeft, 10 + kRowStep * i, room, QFontMetrics(bold).height());
     timeLabels_.push_back(label);
@@ -107,8 +123,11 @@ void TTimeEntry_Form::Enter_Times_ButtonClick() {
     texts.reserve(timeEdits_.size());
     for (const QLineEdit* edit : timeEdits_)
       texts.push_back(edit->text().toStdString());
-    if (!EnterManualTimes(race_, texts, random_, notifier_))
-      return;  // told; the typed texts stay for correcting
+    {
+      const RaceChangeScope change(mainLink_);
+      if (!EnterManualTimes(race_, texts, random_, notifier_))
+        return;  // told; the typed texts stay for correcting
+    }
     close();
     if (mainLink_)
       mainLink_->RefreshRaceDisplays();

@@ -181,6 +181,15 @@ void TMainForm::CreateControls() {
     dialog->setObjectName(QLatin1String(name));
     dialog->setProperty("filter", QString::fromLatin1(filter));
   }
+  // Likewise the serial port: the link is the program's, its settings are
+  // found here by name.
+  auto* comPort = new QObject(this);
+  comPort->setObjectName(QStringLiteral("ComPort1"));
+  comPort->setProperty("BaudRate", 9600);
+  comPort->setProperty("DataBits", 8);
+  comPort->setProperty("Parity", QStringLiteral("None"));
+  comPort->setProperty("StopBits", 1);
+  comPort->setProperty("FlowControl", QStringLiteral("None"));
 
   Reports_Menu = new QMenu(this);
   Reports_Menu->setObjectName(QStringLiteral("Reports_Menu"));
@@ -214,7 +223,8 @@ void TMainForm::CreateControls() {
           &TMainForm::Manual_TimeEntry_ButtonClick);
   connect(Load_Race_Button, &QAbstractButton::clicked, this, &TMainForm::Load_Race_ButtonClick);
   connect(Save_Race_Button, &QAbstractButton::clicked, this, &TMainForm::Save_Race_ButtonClick);
-  connect(AutomaticProgression_CheckBox, &QCheckBox::clicked, this,
+  // Ticked by a click, the keyboard or from code: the delay list follows.
+  connect(AutomaticProgression_CheckBox, &QCheckBox::toggled, this,
           &TMainForm::AutomaticProgression_CheckBoxClick);
   connect(AutomaticProgression_Timer, &QTimer::timeout, this,
           &TMainForm::AutomaticProgression_TimerTimer);
@@ -425,7 +435,28 @@ void TMainForm::StopTimer() {
   RefreshRaceDisplays();
 }
 
+void TMainForm::EndRaceChange() {
+  if (--raceChanges_ == 0 && !pending_.empty())
+    QTimer::singleShot(0, this, &TMainForm::HandlePending);
+}
+
+void TMainForm::HandlePending() {
+  while (raceChanges_ == 0 && !pending_.empty()) {
+    std::optional<std::string> next = std::move(pending_.front());
+    pending_.pop_front();
+    if (next)
+      TimerLineReceived(*next);
+    else
+      AutomaticProgression_TimerTimer();
+  }
+}
+
 void TMainForm::TimerLineReceived(const std::string& line) {
+  if (raceChanges_ > 0) {
+    pending_.push_back(line);
+    return;
+  }
+  const RaceChangeScope change(this);
   RunGuarded(prompter_, [&] {
     timerControl_.LineReceived(line);
     if (!RaceWithoutRounds()) {
@@ -449,6 +480,12 @@ void TMainForm::TimerPortFailed(const std::string& message) {
 }
 
 void TMainForm::AutomaticProgression_TimerTimer() {
+  if (raceChanges_ > 0) {
+    AutomaticProgression_Timer->stop();
+    pending_.push_back(std::nullopt);
+    return;
+  }
+  const RaceChangeScope change(this);
   RunGuarded(prompter_, [this] {
     Next_Heat_ButtonClick();
     AutomaticProgression_Timer->stop();
@@ -484,13 +521,15 @@ void TMainForm::Manual_TimeEntry_ButtonClick() {
 
 void TMainForm::Load_Race_ButtonClick() {
   RunGuarded(prompter_, [this] {
-    const QString path = prompter_.OpenFile(QString::fromLatin1(kOpenRaceFilter));
+    const QString path = prompter_.OpenFile(QString::fromLatin1(kOpenRaceFilter), QString(),
+                                            QStringLiteral("OpenDialog1"));
     if (!path.isEmpty())
       LoadRaceFile(path);
   });
 }
 
 void TMainForm::LoadRaceFile(const QString& path) {
+  const RaceChangeScope change(this);
   RunGuarded(prompter_, [&] {
     const LoadedRaceView view = LoadRace(race_, path.toStdString(), random_, notifier_, *this);
     if (view.ScoreCaption)
@@ -503,7 +542,8 @@ void TMainForm::LoadRaceFile(const QString& path) {
 
 void TMainForm::Save_Race_ButtonClick() {
   RunGuarded(prompter_, [this] {
-    const QString path = prompter_.SaveFile(QString::fromLatin1(kSaveRaceFilter));
+    const QString path = prompter_.SaveFile(QString::fromLatin1(kSaveRaceFilter), QString(),
+                                            QStringLiteral("SaveDialog1"));
     if (!path.isEmpty())
       SaveRace(race_, path.toStdString());
   });

@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "child_times_form.h"
 #include "prompter_notifier.h"
@@ -68,6 +71,8 @@ class TMainForm : public QWidget, public MainWindowLink {
   void RefreshRaceDisplays() override;
   QWidget* MainWidget() override { return this; }
   void SetScoreCaption(const std::string& caption) override;
+  void BeginRaceChange() override { ++raceChanges_; }
+  void EndRaceChange() override;
 
   // Reads a saved race (the Load button after its dialog, and the start-up
   // file); a file that cannot be loaded is told and the race on show stays.
@@ -115,6 +120,9 @@ class TMainForm : public QWidget, public MainWindowLink {
   // buttons stay disabled until a race with rounds is shown.
   bool RaceWithoutRounds() const;
   void FillRoundsList();
+  // Handles what came in during a race change: timer lines, and the
+  // progression countdown (an empty entry), in arrival order.
+  void HandlePending();
 
   RaceState& race_;
   RaceRandom& random_;
@@ -154,6 +162,8 @@ class TMainForm : public QWidget, public MainWindowLink {
 
  private:
   bool roundChangedByUser_ = false;  // see Rounds_ComboBoxChange
+  int raceChanges_ = 0;              // nesting of BeginRaceChange
+  std::deque<std::optional<std::string>> pending_;
 };
 
 }  // namespace velmora

@@ -22,6 +22,32 @@ class MainWindowLink : public RaceDisplays {
   virtual QWidget* MainWidget() = 0;
   // The leader box's score caption ("Avg Time", "Avg Pts", "Best Time").
   virtual void SetScoreCaption(const std::string& caption) = 0;
+
+  // Work that changes the race (recording a heat, creating or loading a
+  // race) may show a message box, whose event loop goes on delivering timer
+  // lines and the progression countdown. Between Begin and End the main
+  // window keeps those for afterwards, in the order they came, so they never
+  // act on a race that is half changed. Calls nest.
+  virtual void BeginRaceChange() {}
+  virtual void EndRaceChange() {}
+};
+
+// Begin and End of a race change around a scope; a null link does nothing.
+class RaceChangeScope {
+ public:
+  explicit RaceChangeScope(MainWindowLink* link) : link_(link) {
+    if (link_)
+      link_->BeginRaceChange();
+  }
+  ~RaceChangeScope() {
+    if (link_)
+      link_->EndRaceChange();
+  }
+  RaceChangeScope(const RaceChangeScope&) = delete;
+  RaceChangeScope& operator=(const RaceChangeScope&) = delete;
+
+ private:
+  MainWindowLink* link_;
 };
 
 // What the main window needs of the setup wizard.

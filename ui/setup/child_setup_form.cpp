@@ -185,14 +185,20 @@ RaceSetup TSetup_Form::ReadSetup() const {
 void TSetup_Form::Finish_ButtonClick() {
   const RaceSetup setup = ReadSetup();
   PrompterNotifier notifier(prompter_);
+  const RaceChangeScope change(main_);
   const CreateRaceResult result = CreateRace(race_, setup, random_, notifier);
   if (!result.CloseWizard)
     return;
   if (main_)
     main_->SetScoreCaption(result.ScoreCaption);
   close();
-  if (!result.InitDisplays)
+  if (!result.InitDisplays) {
+    // A group too small for its round left the race without rounds: the
+    // main window shows that and keeps its race buttons off.
+    if (main_)
+      main_->RefreshRaceDisplays();
     return;
+  }
   if (main_) {
     InitRaceDisplays(race_, *main_);
   } else {

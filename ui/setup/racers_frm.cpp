@@ -191,7 +191,8 @@ void TRacers_Frm::Clear_Racers_ButtonClick() {
 }
 
 void TRacers_Frm::Save_Racer_List_ButtonClick() {
-  const QString path = prompter_.SaveFile(QLatin1String(kRacerListFilter));
+  const QString path =
+      prompter_.SaveFile(QLatin1String(kRacerListFilter), QString(), QStringLiteral("SaveDialog1"));
   if (path.isEmpty())
     return;
   std::vector<RacerListRow> rows;
@@ -204,7 +205,8 @@ void TRacers_Frm::Save_Racer_List_ButtonClick() {
 }
 
 void TRacers_Frm::Load_Racer_List_ButtonClick() {
-  const QString path = prompter_.OpenFile(QLatin1String(kRacerListFilter));
+  const QString path = prompter_.OpenFile(QLatin1String(kRacerListFilter), QString(),
+                                          QStringLiteral("Open_RacerList_Dialog"));
   if (path.isEmpty())
     return;
   // Read completely before the grid changes: a file that cannot be read

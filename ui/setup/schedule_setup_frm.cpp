@@ -75,7 +75,8 @@ TSchedule_Setup_Frm::TSchedule_Setup_Frm(Prompter& prompter, QWidget* parent)
 }
 
 void TSchedule_Setup_Frm::Import_Browse_ButtonClick() {
-  const QString chosen = prompter_.OpenFile(QLatin1String(kScheduleFilter));
+  const QString chosen = prompter_.OpenFile(QLatin1String(kScheduleFilter), QString(),
+                                            QStringLiteral("Open_Schedule_Dialog"));
   if (chosen.isEmpty())
     return;
   Import_Schedule_Edit->setText(QFileInfo(chosen).absoluteFilePath());

@@ -170,7 +170,7 @@ struct MainWindowHarness {
     if (result.InitDisplays)
       InitRaceDisplays(race, *form);
     else if (result.CloseWizard)
-      form->InitRaceDisplays();
+      form->RefreshRaceDisplays();  // as the wizard leaves a race without rounds
     form->SetScoreCaption(result.ScoreCaption);
   }
 

@@ -532,6 +532,36 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.race.Rounds[0].Heats[0].Times[0], Currency::FromRaw(40000));
   }
 
+  // A message box runs an event loop: a timer line that comes while the tie
+  // message of a manual entry is up must wait for that entry to finish, not
+  // record the heat again in the middle of it (which added the tie-breaker
+  // round twice).
+  void aLineDuringAMessageWaitsForTheChangeToFinish() {
+    MainWindowHarness h;
+    h.Create(TimedSetupFor(4, 4));
+    for (int heat = 1; heat < 4; ++heat) {
+      h.link.Deliver("A=3.000 B=3.000 C=3.000 D=3.000");
+      h.Click("Next_Heat_Button");
+    }
+    h.Click("Manual_TimeEntry_Button");
+    for (QLineEdit* edit : h.entry->TimeEdits())
+      QTest::keyClicks(edit, "3");
+    h.prompter.WhileNextIsOpen([&h] {
+      h.link.Deliver("A=3.500 B=3.000 C=3.000 D=3.000");
+      // Nothing changed yet: the line waits.
+      QCOMPARE(h.race.RoundCount, 1);
+    });
+    QTest::mouseClick(h.entry->Enter_Times_Button, Qt::LeftButton);
+    QCOMPARE(h.race.RoundCount, 2);
+    // The line is handled once the entry is done: the last heat again.
+    const THeat& last = h.race.Rounds[0].Heats[3];
+    QTRY_COMPARE(last.Times[0], Currency::FromRaw(35000));
+    QCOMPARE(h.race.RoundCount, 2);
+    QCOMPARE(h.race.Rounds[1].Name, std::string("Tie Breakers"));
+    QCOMPARE(h.prompter.Texts(Kind::Information), (QStringList{"0:1", "0:2", "0:3"}));
+    QCOMPARE(h.Invariants(), std::string());
+  }
+
   void aPortThatGoesAwayIsToldAndStopStillWorks() {
     MainWindowHarness h;
     RaceSetup setup = SetupFor(4, 4);

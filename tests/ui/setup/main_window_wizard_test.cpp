@@ -87,6 +87,10 @@ class MainWindowWizardTest : public QObject {
     QVERIFY(!wizard.isVisible());
     QVERIFY(rig.Main().isEnabled());
     QCOMPARE(rig.race.RoundCount, 0);
+    for (const char* name : {"Prev_Heat_Button", "Next_Heat_Button", "StartStop_Timer_Button",
+                             "Manual_TimeEntry_Button"})
+      QVERIFY2(!Find<QWidget>(&rig.Main(), name)->isEnabled(), name);
+    QCOMPARE(Find<QComboBox>(&rig.Main(), "Rounds_ComboBox")->count(), 0);
     rig.ClickMain("Next_Heat_Button");
     rig.ClickMain("Prev_Heat_Button");
     QCOMPARE(rig.race.RoundCount, 0);
