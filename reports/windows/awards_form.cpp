@@ -185,13 +185,16 @@ void Tawards_form::PrintAllClick() {
 }
 
 void Tawards_form::Print(int first, int last) {
-  if (generating_ || PrintPreview->PageCount() == 0 || first < 1)
+  if (generating_)
     return;
+  // Without a printer the user is told so, pages or not.
   std::unique_ptr<QPrinter> printer = printers_.DefaultPrinter();
   if (!printer) {
     prompter_.Information(QString::fromLatin1(kNoPrinterMessage));
     return;
   }
+  if (PrintPreview->PageCount() == 0 || first < 1)
+    return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
   PrintPages(PrintPreview->Document(), *printer, first, last);

@@ -1,15 +1,17 @@
 #include "detailed_reports_form.h"
 
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+
 #include "option_controls.h"
 #include "report_dates.h"
 
 namespace velmora {
 namespace {
 
-// The window's outer size is 246 x 286; less a usual title bar (30) and
-// borders (4 on each side) that leaves this client area.
-constexpr int kClientWidth = 246 - 2 * 4;
-constexpr int kClientHeight = 286 - 30 - 4;
+// The window's outer size, title bar and borders included.
+constexpr QSize kOuterSize(246, 286);
 
 }  // namespace
 
@@ -22,7 +24,9 @@ TDetailed_Reports_Form::TDetailed_Reports_Form(RaceState& race, Prompter& prompt
       date_(&TodayShortDateText) {
   setObjectName(QStringLiteral("Detailed_Reports_Form"));
   setWindowTitle(QStringLiteral("Detailed_Reports_Form"));
-  resize(kClientWidth, kClientHeight);
+  // Without a window manager's frame the window is all client area; once a
+  // frame is known, the first showing takes it off (FitToFrame).
+  resize(kOuterSize);
 
   DetailedResults_GroupBox = new QGroupBox(QStringLiteral("Detailed Race Results"), this);
   DetailedResults_GroupBox->setObjectName(QStringLiteral("DetailedResults_GroupBox"));
@@ -97,6 +101,26 @@ void TDetailed_Reports_Form::Generate_Detailed_Results_ButtonClick() {
       return WriteDetailedResults(race_, path, options, date_());
     });
   });
+}
+
+void TDetailed_Reports_Form::showEvent(QShowEvent* event) {
+  ChildWindow::showEvent(event);
+  if (fitted_)
+    return;
+  FitToFrame();
+  // A window manager adds its frame a moment after the window is mapped.
+  QTimer::singleShot(100, this, &TDetailed_Reports_Form::FitToFrame);
+}
+
+void TDetailed_Reports_Form::FitToFrame() {
+  if (fitted_ || !windowHandle())
+    return;
+  const QMargins frame = windowHandle()->frameMargins();
+  if (frame.isNull())
+    return;
+  fitted_ = true;
+  resize(kOuterSize.width() - frame.left() - frame.right(),
+         kOuterSize.height() - frame.top() - frame.bottom());
 }
 
 void TDetailed_Reports_Form::ExitButtonClick() {

@@ -44,7 +44,14 @@ class TDetailed_Reports_Form : public ChildWindow {
   void Generate_Detailed_Results_ButtonClick();
   void ExitButtonClick();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // Sizes the client area so that the window with its frame is 246 x 286.
+  void FitToFrame();
+
+  bool fitted_ = false;
   RaceState& race_;
   Prompter& prompter_;
   DocumentOpener& opener_;

@@ -409,16 +409,17 @@ class AwardsWindowTest : public QObject {
     NoPrinter printers;
     Tawards_form window(race, prompter, printers);
     window.show();
-    // No pages yet: nothing to print, nothing said.
+    // Told before anything else, also before there are pages.
     Click(window, "PrintAll");
-    QCOMPARE(printers.asked, 0);
-    QVERIFY(prompter.Requests().empty());
+    QCOMPARE(prompter.Texts(ScriptedPrompter::Kind::Information),
+             QStringList({"No printer is installed."}));
 
     Click(window, "GenerateAwards_Button");
     Click(window, "PrintAll");
     Click(window, "PrintCurrent");
     QCOMPARE(prompter.Texts(ScriptedPrompter::Kind::Information),
-             QStringList({"No printer is installed.", "No printer is installed."}));
+             QStringList({"No printer is installed.", "No printer is installed.",
+                          "No printer is installed."}));
   }
 
   void APrinterThatCannotStartIsReported() {

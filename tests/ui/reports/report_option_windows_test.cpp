@@ -121,8 +121,9 @@ class ReportOptionWindowsTest : public QObject {
     TDetailed_Reports_Form& window = w.detailed;
     QCOMPARE(window.objectName(), QStringLiteral("Detailed_Reports_Form"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Detailed_Reports_Form"));
-    // Sizeable: no fixed size.
+    // Sizeable: no fixed size; 246 x 286 in all, here without a frame.
     QVERIFY(window.minimumSize() != window.maximumSize());
+    QCOMPARE(window.frameGeometry().size(), QSize(246, 286));
     auto* group = window.findChild<QGroupBox*>();
     QCOMPARE(group->title(), QStringLiteral("Detailed Race Results"));
     QCOMPARE(group->geometry(), QRect(19, 3, 201, 201));
