@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 EXAMPLE_RACE ?= examples/cub-scout-derby.vsr
 PREFIX     ?= /usr/local
 
-.PHONY: deps configure build run run-heatsmith install package test test-asan bench bench-startup fuzz format clean
+.PHONY: deps configure build run run-heatsmith install package test test-asan bench bench-startup soak fuzz format clean
 
 deps:
 	@bash scripts/install-deps
@@ -56,6 +56,12 @@ bench-startup: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target velmora_startup_bench
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/bench/velmora_startup_bench; \
 	  else xvfb-run -a $(BUILD)/bench/velmora_startup_bench; fi
+
+# A compressed race day through every window (2,000 heats; HEATS=N to change).
+HEATS ?= 2000
+soak: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target velmora_race_day_soak
+	@$(BUILD)/bench/ui/velmora_race_day_soak --heats $(HEATS)
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
