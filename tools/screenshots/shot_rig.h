@@ -1,0 +1,145 @@
+// What the screenshot tour needs around Velmora's windows: stand-ins for the
+// hardware (a timer link that opens nothing, a parallel port that records,
+// a clock that steps), a prompter that shows the real message boxes and
+// grabs and answers each one, and the user's actions on controls.
+#pragma once
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QStringList>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "prompter.h"
+#include "qt_prompter.h"
+#include "start_devices.h"
+#include "timer_link.h"
+
+namespace velmora {
+class TStringGrid;
+}
+
+namespace velmora::shots {
+
+// Writes the pictures into one folder and remembers their names.
+class PictureFolder {
+ public:
+  explicit PictureFolder(QDir folder) : folder_(std::move(folder)) {}
+  // NAME.png; false (and a line on stderr) when it cannot be written.
+  bool Save(const QString& name, const QPixmap& picture);
+  bool Save(const QString& name, const QImage& picture);
+  const QStringList& Written() const { return written_; }
+  int Failures() const { return failures_; }
+
+ private:
+  QDir folder_;
+  QStringList written_;
+  int failures_ = 0;
+};
+
+// A timer link that opens any port and hands lines in from the tour.
+class TourLink : public TimerLink {
+ public:
+  void Open(const std::string& name) override {
+    if (!open_)
+      name_ = name;
+    open_ = true;
+  }
+  void Close() override {
+    open_ = false;
+    name_.clear();
+  }
+  bool IsOpen() const override { return open_; }
+  std::string OpenName() const override { return name_; }
+  void Send(const std::string&) override {}
+  void SetLineHandler(LineHandler handler) override { line_ = std::move(handler); }
+  void SetErrorHandler(ErrorHandler handler) override { error_ = std::move(handler); }
+  // A line as the timer sends it.
+  void Deliver(const std::string& line) {
+    if (line_)
+      line_(line);
+  }
+
+ private:
+  bool open_ = false;
+  std::string name_;
+  LineHandler line_;
+  ErrorHandler error_;
+};
+
+class StepClock : public Clock {
+ public:
+  uint32_t Milliseconds() override { return now_++; }
+
+ private:
+  uint32_t now_ = 0;
+};
+
+class RecordingPort : public PortOutput {
+ public:
+  void PortOut(uint16_t, uint8_t) override { ++writes; }
+  int writes = 0;
+};
+
+// The program's own message boxes (QtPrompter), each grabbed once it is on
+// screen and answered by a click on one of its buttons. File, colour and
+// picture dialogs are answered from queues instead, like a person who knows
+// what to choose.
+class TourPrompter : public Prompter {
+ public:
+  explicit TourPrompter(PictureFolder& pictures) : pictures_(pictures) {}
+
+  // The next message box is saved as `picture` (none: not saved) and
+  // answered Yes when `yes` (questions only; a message has only OK).
+  void NextMessage(const QString& picture, bool yes = false) {
+    nextPicture_ = picture;
+    nextYes_ = yes;
+  }
+  void QueueOpenFile(const QString& path) { openFiles_.push_back(path); }
+  void QueueSaveFile(const QString& path) { saveFiles_.push_back(path); }
+  // Every message shown, in order.
+  const QStringList& Messages() const { return messages_; }
+
+  void Information(const QString& text) override;
+  bool WarningQuestion(const QString& text) override;
+  void Error(const QString& text) override;
+  QString OpenFile(const QString& filter, const QString& start, const QString& name) override;
+  QString SaveFile(const QString& filter, const QString& start, const QString& name) override;
+  std::optional<QColor> ChooseColor(const QColor& initial) override;
+  QString ChoosePicture(const QString& start) override;
+
+ private:
+  // Arms the grab and the answer for the box that `show` is about to open.
+  void WhenBoxIsUp(const QString& text);
+
+  PictureFolder& pictures_;
+  QtPrompter real_;
+  QString nextPicture_;
+  bool nextYes_ = false;
+  std::deque<QString> openFiles_;
+  std::deque<QString> saveFiles_;
+  QStringList messages_;
+};
+
+// The user's actions.
+void Click(QWidget* button);
+// Clicks into the edit, selects its text and types over it.
+void TypeInto(QLineEdit* edit, const QString& text);
+// Chooses an item of a drop-down list with the keyboard.
+void ChooseItem(QComboBox* list, const QString& text);
+// Clicks a grid row counted as the grid counts it (title rows first).
+void ClickRow(TStringGrid* grid, int row);
+// Lets the windows lay out and paint.
+void Settle(int milliseconds = 50);
+// Moves the mouse pointer where no window is, so no control shows its
+// mouse-over look in a picture.
+void ParkPointer();
+
+// The top-level window whose objectName is `name`, or null.
+QWidget* TopLevel(const QString& name);
+
+}  // namespace velmora::shots
