@@ -33,6 +33,10 @@ bool PictureFolder::Save(const QString& name, const QPixmap& picture) {
 
 void TourPrompter::WhenBoxIsUp(const QString& text) {
   messages_ << text;
+  if (nextPicture_.isEmpty()) {
+    ++unexpected_;
+    std::fprintf(stderr, "velmora-screenshots: unexpected message: %s\n", qPrintable(text));
+  }
   const QString picture = nextPicture_;
   const bool yes = nextYes_;
   nextPicture_.clear();

@@ -103,6 +103,10 @@ class TourPrompter : public Prompter {
   void QueueSaveFile(const QString& path) { saveFiles_.push_back(path); }
   // Every message shown, in order.
   const QStringList& Messages() const { return messages_; }
+  // Messages that came without NextMessage: a window now says something the
+  // tour does not know of, so its pictures may no longer be what the guide
+  // describes.
+  int Unexpected() const { return unexpected_; }
 
   void Information(const QString& text) override;
   bool WarningQuestion(const QString& text) override;
@@ -123,6 +127,7 @@ class TourPrompter : public Prompter {
   std::deque<QString> openFiles_;
   std::deque<QString> saveFiles_;
   QStringList messages_;
+  int unexpected_ = 0;
 };
 
 // The user's actions.

@@ -123,10 +123,8 @@ int Tour::Run() {
   RunningHeat();
   ManualEntry();
   Exit();
-  for (const QString& message : prompter_.Messages())
-    std::fprintf(stderr, "velmora-screenshots: message shown: %s\n", qPrintable(message));
   windows_.reset();
-  return problems_;
+  return problems_ + prompter_.Unexpected();
 }
 
 void Tour::StartUp() {
