@@ -304,7 +304,7 @@ void Tour::RunningHeat() {
   std::string line;
   const char lanes[] = "ABCDEFGH";
   const char places[] = "!\"#$%&'(";
-  const char* times[] = {"3.0412", "2.9876", "3.1533", "3.0905"};
+  const char* times[] = {"3.041", "2.988", "3.153", "3.092"};  // as the timer sends them
   const int order[] = {1, 0, 3, 2};
   for (int lane = 0; lane < race_.LaneCount && lane < 4; ++lane) {
     line += std::string(1, lanes[lane]) + "=" + times[lane] + places[order[lane]] + " ";
