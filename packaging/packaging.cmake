@@ -69,7 +69,9 @@ foreach(size 48 256)
 endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${VELMORA_DOC_DIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VELMORA_DOC_DIR})
+# docs/ stays a folder beside the README, so the README's links and pictures
+# work in the installed copy as they do in the checkout.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${VELMORA_DOC_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VELMORA_DOC_DIR}/examples)
 
 # A plain install (not a package being staged) tells the desktop about the

@@ -557,7 +557,12 @@ void TMainForm::Results_ButtonClick() {
 }
 
 void TMainForm::Reports_ButtonClick() {
-  Reports_Menu->popup(QCursor::pos());
+  // At the mouse pointer; from the keyboard the pointer may be anywhere on
+  // the screen, and the menu then opens under the button.
+  QPoint at = QCursor::pos();
+  if (!rect().contains(mapFromGlobal(at)))
+    at = Reports_Button->mapToGlobal(QPoint(0, Reports_Button->height()));
+  Reports_Menu->popup(at);
 }
 
 void TMainForm::RaceSheduleSheet1Click() {

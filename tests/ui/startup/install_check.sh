@@ -70,6 +70,9 @@ for icon in velmora velmora-heatsmith; do
   done
 done
 [ -f "$prefix/share/doc/velmora/README.md" ] || fail "the documentation is not installed"
+[ -f "$prefix/share/doc/velmora/docs/user-guide.md" ] && \
+  [ -f "$prefix/share/doc/velmora/docs/images/guide/main-race.png" ] ||
+  fail "the user guide is not installed beside the README"
 
 # The desktop launcher: Velmora in the user's own folder, a relative file
 # name still found from where it was given.
