@@ -104,6 +104,13 @@ THeats BuildFinals(const RaceState& race, int32_t perGroup, RaceRandom& random,
       finalists.push_back(standings.Items[k].CarIndex);
   }
 
+  // Fewer finalists than lanes: the rotation would repeat the first lane's
+  // sequence and put a car in two lanes of one heat. Empty lanes fill the
+  // list instead, as for a whole field smaller than the track.
+  if (!finalists.empty()) {
+    while (static_cast<int32_t>(finalists.size()) < race.LaneCount)
+      finalists.push_back(0);
+  }
   THeats round = GenerateLaneRotation(finalists, race.LaneCount, 1, random);
   round.Name = "Finals";
   return round;
