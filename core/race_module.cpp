@@ -121,29 +121,38 @@ void ComputeStandings(RaceState& race) {
 
   for (int32_t i = 0; i < racers; ++i) {
     TCar& car = race.Cars.Items[static_cast<size_t>(i)];
-    const int64_t n = static_cast<int64_t>(car.Times.size()) - 1;
+    const int64_t runs = static_cast<int64_t>(car.Times.size()) - 1;
+    // A time of zero or less is a car that did not finish: it keeps its
+    // place and points, but gives no time to any time statistic.
+    int64_t timed = 0;
+    for (int64_t k = 0; k < runs; ++k) {
+      if (car.Times[static_cast<size_t>(k)] > Currency())
+        ++timed;
+    }
     car.FastestTime = Currency();
     car.WorstTime = Currency();
-    Currency sum;
+    CurrencySum sum;
     int64_t placeSum = 0;
-    for (int64_t k = 0; k < n; ++k) {
-      Currency time = car.Times[static_cast<size_t>(k)];
+    for (int64_t k = 0; k < runs; ++k) {
       placeSum += car.Places[static_cast<size_t>(k)];
-      sum += time;
+      Currency time = car.Times[static_cast<size_t>(k)];
+      if (time <= Currency())
+        continue;
+      sum.Add(time);
       if (race.ScoringType == ScoringType::FastestTime &&
           (car.FastestTime > time || car.FastestTime == Currency())) {
         car.FastestTime = time;
       }
-      if (time > car.WorstTime && n >= 2)
+      if (time > car.WorstTime && timed >= 2)
         car.WorstTime = time;
     }
-    if (sum > Currency() && placeSum > 0) {
+    if (sum.IsPositive() && placeSum > 0) {
       if (race.IgnoreWorst)
-        sum -= car.WorstTime;
+        sum.Subtract(car.WorstTime);
       // The divisor stays the number of times, also without the worst one.
-      car.AverageTime = sum.DividedBy(n);
-      car.AveragePoints = Currency::FromWhole(placeSum).DividedBy(n);
-      car.CumulativeTime = sum;
+      car.AverageTime = sum.DividedBy(timed);
+      car.AveragePoints = Currency::FromWhole(placeSum).DividedBy(runs);
+      car.CumulativeTime = sum.Total();
       car.TotalPoints = Currency::FromWhole(placeSum);
       switch (race.ScoringType) {
         case ScoringType::AverageTime:
@@ -182,6 +191,12 @@ void SortLeaders(TLeaders& leaders, int32_t lo, int32_t hi) {
   hi = std::min<int32_t>(hi, static_cast<int32_t>(leaders.Items.size()) - 1);
   if (lo >= hi)
     return;
+  // The order is the one a selection sort gives: at each position i, the
+  // first entry from i on with the best score is exchanged with entry i. A
+  // tournament tree over the positions finds that entry in log n steps, so
+  // the result (equal scores included) is the same, in n log n.
+  auto& items = leaders.Items;
+  const size_t count = static_cast<size_t>(hi - lo) + 1;
   // A score of 0 means "no result yet": it ranks after every real score.
   auto before = [](Currency a, Currency b) {
     bool noA = a == Currency();
@@ -190,16 +205,42 @@ void SortLeaders(TLeaders& leaders, int32_t lo, int32_t hi) {
       return noB;
     return !noA && a < b;
   };
-  auto& items = leaders.Items;
-  for (int32_t i = lo; i < hi; ++i) {
-    int32_t best = i;
-    for (int32_t j = i + 1; j <= hi; ++j) {
-      if (before(items[static_cast<size_t>(j)].Score, items[static_cast<size_t>(best)].Score)) {
-        best = j;
-      }
+  size_t leaves = 1;
+  while (leaves < count)
+    leaves *= 2;
+  constexpr size_t kNone = SIZE_MAX;  // an empty leaf, or a position already sorted
+  std::vector<size_t> tree(2 * leaves, kNone);
+  auto scoreAt = [&](size_t position) { return items[static_cast<size_t>(lo) + position].Score; };
+  // The better of two positions; on equal scores the earlier one.
+  auto better = [&](size_t a, size_t b) {
+    if (a == kNone)
+      return b;
+    if (b == kNone)
+      return a;
+    if (before(scoreAt(b), scoreAt(a)))
+      return b;
+    if (before(scoreAt(a), scoreAt(b)))
+      return a;
+    return std::min(a, b);
+  };
+  auto update = [&](size_t position, size_t value) {
+    size_t node = leaves + position;
+    tree[node] = value;
+    for (node /= 2; node >= 1; node /= 2)
+      tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+  };
+  for (size_t p = 0; p < count; ++p)
+    tree[leaves + p] = p;
+  for (size_t node = leaves - 1; node >= 1; --node)
+    tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+
+  for (size_t i = 0; i + 1 < count; ++i) {
+    const size_t best = tree[1];
+    if (best != i) {
+      std::swap(items[static_cast<size_t>(lo) + i], items[static_cast<size_t>(lo) + best]);
+      update(best, best);  // the entry that was at i now competes from best
     }
-    if (best != i)
-      std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(best)]);
+    update(i, kNone);
   }
 }
 
