@@ -1,5 +1,6 @@
 #include "race_creation.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -84,6 +85,21 @@ THeats Generate(Generator generator, const TIntArray& entries, int32_t laneCount
       break;
   }
   return EmptyRound();
+}
+
+int32_t ClampedToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// Item 0 is pin 2; items far outside the lists stay outside without
+// overflowing.
+int32_t PinOfItem(int item) {
+  return ClampedToInt32(int64_t{item} + 2);
+}
+
+// Item 0 is 0.25 s, each further item 0.25 s more.
+int32_t DurationOfItem(int item) {
+  return ClampedToInt32((int64_t{item} + 1) * 250);
 }
 
 GroupsMethod MethodOfItem(int item, GroupsMethod unchanged) {
@@ -194,11 +210,11 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
     next.ParallelPort = kPorts[setup.PortItem];
   next.LightTreeEnabled = setup.UseLightTree;
   for (size_t i = 0; i < 6; ++i)
-    next.LightTreePins[i] = setup.LightTreePinItems[i] + 2;
-  next.LightTreeDuration = (setup.LightTreeTimeItem + 1) * 250;
+    next.LightTreePins[i] = PinOfItem(setup.LightTreePinItems[i]);
+  next.LightTreeDuration = DurationOfItem(setup.LightTreeTimeItem);
   next.SolenoidEnabled = setup.UseSolenoid;
-  next.SolenoidPin = setup.SolenoidPinItem + 2;
-  next.SolenoidDuration = (setup.SolenoidDurationItem + 1) * 250;
+  next.SolenoidPin = PinOfItem(setup.SolenoidPinItem);
+  next.SolenoidDuration = DurationOfItem(setup.SolenoidDurationItem);
 
   // The racers, and the spare car from the prepared row below them.
   next.Cars.Items.clear();
