@@ -77,7 +77,9 @@ void BM_SortLeaders(benchmark::State& state) {
     leaders.Items.push_back({"Car " + std::to_string(i + 1), score, i});
   }
   for (auto _ : state) {
+    state.PauseTiming();
     TLeaders sorted = leaders;
+    state.ResumeTiming();
     SortLeaders(sorted, 0, n - 1);
     benchmark::DoNotOptimize(sorted.Items.data());
   }
