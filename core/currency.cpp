@@ -8,11 +8,19 @@ namespace velmora {
 // Wide enough for any product or remainder of two int64 values.
 __extension__ typedef __int128 Int128;
 
-int64_t DivideHalfEven(int64_t numerator, int64_t denominator) {
-  if (denominator == 0)
-    return 0;
-  Int128 n = numerator;
-  Int128 d = denominator;
+namespace {
+
+int64_t Saturated(Int128 value) {
+  if (value > std::numeric_limits<int64_t>::max())
+    return std::numeric_limits<int64_t>::max();
+  if (value < std::numeric_limits<int64_t>::min())
+    return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(value);
+}
+
+// n / d rounded half to even, saturated (d != 0). |n| stays below 2^126, so
+// neither the remainder nor twice it can overflow.
+int64_t DivideWideHalfEven(Int128 n, Int128 d) {
   Int128 q = n / d;
   Int128 r = n % d;
   Int128 twiceRest = 2 * (r < 0 ? -r : r);
@@ -21,11 +29,25 @@ int64_t DivideHalfEven(int64_t numerator, int64_t denominator) {
   if (twiceRest > absDen || (twiceRest == absDen && (q % 2 != 0))) {
     q += negative ? -1 : 1;
   }
-  if (q > std::numeric_limits<int64_t>::max())
-    return std::numeric_limits<int64_t>::max();
-  if (q < std::numeric_limits<int64_t>::min())
-    return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(q);
+  return Saturated(q);
+}
+
+}  // namespace
+
+int64_t DivideHalfEven(int64_t numerator, int64_t denominator) {
+  if (denominator == 0)
+    return 0;
+  return DivideWideHalfEven(numerator, denominator);
+}
+
+Currency CurrencySum::Total() const {
+  return Currency::FromRaw(Saturated(total_));
+}
+
+Currency CurrencySum::DividedBy(int64_t divisor) const {
+  if (divisor == 0)
+    return Currency();
+  return Currency::FromRaw(DivideWideHalfEven(total_, divisor));
 }
 
 Currency Currency::DividedBy(int64_t divisor) const {

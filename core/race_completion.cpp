@@ -55,25 +55,48 @@ void CheckRaceComplete(RaceState& race, RaceRandom& random, Notifier& notifier) 
 bool AddTieBreakers(RaceState& race, Notifier& notifier) {
   const int32_t racers =
       std::clamp<int32_t>(race.RacerCount, 0, static_cast<int32_t>(race.Cars.Items.size()));
-  std::vector<Currency> work;
-  for (int32_t i = 0; i < racers; ++i)
-    work.push_back(race.Cars.Items[i].AverageTime);
+  // Each set of equal averages is met at its first car, which then claims
+  // every later one: "first:later" for each, the later ones in ascending
+  // order, then the first. A car whose average equals the marker value
+  // counts as already claimed and ties with nobody. Sorting the cars by
+  // (average, index) finds the sets in n log n.
+  std::vector<int32_t> byAverage;
+  byAverage.reserve(static_cast<size_t>(racers));
+  for (int32_t i = 0; i < racers; ++i) {
+    if (race.Cars.Items[static_cast<size_t>(i)].AverageTime != kTieMarker)
+      byAverage.push_back(i);
+  }
+  auto averageOf = [&race](int32_t i) {
+    return race.Cars.Items[static_cast<size_t>(i)].AverageTime;
+  };
+  std::sort(byAverage.begin(), byAverage.end(), [&](int32_t a, int32_t b) {
+    Currency va = averageOf(a);
+    Currency vb = averageOf(b);
+    return va != vb ? va < vb : a < b;
+  });
+  // Sets of two or more, as [begin, end) ranges of byAverage, in the order
+  // of their first cars.
+  std::vector<std::pair<size_t, size_t>> sets;
+  for (size_t begin = 0; begin < byAverage.size();) {
+    size_t end = begin + 1;
+    while (end < byAverage.size() && averageOf(byAverage[end]) == averageOf(byAverage[begin]))
+      ++end;
+    if (end - begin >= 2)
+      sets.emplace_back(begin, end);
+    begin = end;
+  }
+  std::sort(sets.begin(), sets.end(), [&byAverage](const auto& a, const auto& b) {
+    return byAverage[a.first] < byAverage[b.first];
+  });
 
   TIntArray tied;
-  for (int32_t i = 0; i < racers; ++i) {
-    Currency v = work[i];
-    work[i] = kTieMarker;
-    bool found = false;
-    for (int32_t j = 0; j < racers; ++j) {
-      if (j != i && work[j] == v && work[j] != kTieMarker) {
-        notifier.Inform(std::to_string(i) + ":" + std::to_string(j));
-        work[j] = kTieMarker;
-        tied.push_back(j + 1);
-        found = true;
-      }
+  for (const auto& [begin, end] : sets) {
+    const int32_t first = byAverage[begin];
+    for (size_t k = begin + 1; k < end; ++k) {
+      notifier.Inform(std::to_string(first) + ":" + std::to_string(byAverage[k]));
+      tied.push_back(byAverage[k] + 1);
     }
-    if (found)
-      tied.push_back(i + 1);
+    tied.push_back(first + 1);
   }
   if (tied.empty())
     return false;
@@ -90,8 +113,10 @@ THeats BuildFinals(const RaceState& race, int32_t perGroup, RaceRandom& random,
   notifier.Inform(std::to_string(groups));
 
   TIntArray finalists;
+  const std::vector<TIntArray> membersOfEach =
+      GroupMembersOfEach(race, static_cast<size_t>(std::max(groups, 0)));
   for (int32_t g = 0; g < groups; ++g) {
-    TIntArray members = GroupMembers(race, g);
+    const TIntArray& members = membersOfEach[static_cast<size_t>(g)];
     TLeaders standings;
     for (int32_t m : members) {
       const TCar* car = CarAt(race, m);
@@ -104,6 +129,13 @@ THeats BuildFinals(const RaceState& race, int32_t perGroup, RaceRandom& random,
       finalists.push_back(standings.Items[k].CarIndex);
   }
 
+  // Fewer finalists than lanes: the rotation would repeat the first lane's
+  // sequence and put a car in two lanes of one heat. Empty lanes fill the
+  // list instead, as for a whole field smaller than the track.
+  if (!finalists.empty()) {
+    while (static_cast<int32_t>(finalists.size()) < race.LaneCount)
+      finalists.push_back(0);
+  }
   THeats round = GenerateLaneRotation(finalists, race.LaneCount, 1, random);
   round.Name = "Finals";
   return round;

@@ -1,5 +1,7 @@
 #include "race_creation.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "errors.h"
@@ -23,15 +25,24 @@ constexpr const char* kStearnsGroupTooSmall =
 
 constexpr int32_t kWhite = 0xFFFFFF;
 
-int32_t GroupOf(const std::string& text, const std::vector<std::string>& groupRows) {
-  for (size_t g = 0; g < groupRows.size(); ++g) {
-    if (SameIgnoringCase(text, groupRows[g]))
-      return static_cast<int32_t>(g);
+// The first group row each text names, letter case aside; looked up once
+// per racer, so large fields with many groups stay fast.
+class GroupIndex {
+ public:
+  explicit GroupIndex(const std::vector<std::string>& groupRows) {
+    for (size_t g = 0; g < groupRows.size(); ++g)
+      first_.emplace(LowerAscii(groupRows[g]), static_cast<int32_t>(g));
   }
-  return -1;
-}
+  int32_t Of(const std::string& text) const {
+    auto found = first_.find(LowerAscii(text));
+    return found == first_.end() ? -1 : found->second;
+  }
 
-TCar CarFromRow(const RacerRow& row, bool useGroups, const std::vector<std::string>& groupRows) {
+ private:
+  std::unordered_map<std::string, int32_t> first_;  // emplace keeps the first row
+};
+
+TCar CarFromRow(const RacerRow& row, bool useGroups, const GroupIndex& groups) {
   TCar car;
   car.CarName = row.CarName;
   car.RacerName = row.RacerName;
@@ -39,7 +50,7 @@ TCar CarFromRow(const RacerRow& row, bool useGroups, const std::vector<std::stri
   car.Times.assign(1, Currency());
   car.Wins = 0;
   car.Losses = 0;
-  car.Group = useGroups ? GroupOf(row.Group, groupRows) : -1;
+  car.Group = useGroups ? groups.Of(row.Group) : -1;
   return car;
 }
 
@@ -74,6 +85,21 @@ THeats Generate(Generator generator, const TIntArray& entries, int32_t laneCount
       break;
   }
   return EmptyRound();
+}
+
+int32_t ClampedToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// Item 0 is pin 2; items far outside the lists stay outside without
+// overflowing.
+int32_t PinOfItem(int item) {
+  return ClampedToInt32(int64_t{item} + 2);
+}
+
+// Item 0 is 0.25 s, each further item 0.25 s more.
+int32_t DurationOfItem(int item) {
+  return ClampedToInt32((int64_t{item} + 1) * 250);
 }
 
 GroupsMethod MethodOfItem(int item, GroupsMethod unchanged) {
@@ -184,19 +210,21 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
     next.ParallelPort = kPorts[setup.PortItem];
   next.LightTreeEnabled = setup.UseLightTree;
   for (size_t i = 0; i < 6; ++i)
-    next.LightTreePins[i] = setup.LightTreePinItems[i] + 2;
-  next.LightTreeDuration = (setup.LightTreeTimeItem + 1) * 250;
+    next.LightTreePins[i] = PinOfItem(setup.LightTreePinItems[i]);
+  next.LightTreeDuration = DurationOfItem(setup.LightTreeTimeItem);
   next.SolenoidEnabled = setup.UseSolenoid;
-  next.SolenoidPin = setup.SolenoidPinItem + 2;
-  next.SolenoidDuration = (setup.SolenoidDurationItem + 1) * 250;
+  next.SolenoidPin = PinOfItem(setup.SolenoidPinItem);
+  next.SolenoidDuration = DurationOfItem(setup.SolenoidDurationItem);
 
   // The racers, and the spare car from the prepared row below them.
   next.Cars.Items.clear();
   next.RacerCount = static_cast<int32_t>(setup.RacerRows.size());
+  const GroupIndex groups(setup.GroupRows);
+  next.Cars.Items.reserve(setup.RacerRows.size() + 1);
   for (const RacerRow& row : setup.RacerRows) {
-    next.Cars.Items.push_back(CarFromRow(row, setup.UseGroups, setup.GroupRows));
+    next.Cars.Items.push_back(CarFromRow(row, setup.UseGroups, groups));
   }
-  next.Cars.Items.push_back(CarFromRow(setup.NextRacerRow, setup.UseGroups, setup.GroupRows));
+  next.Cars.Items.push_back(CarFromRow(setup.NextRacerRow, setup.UseGroups, groups));
 
   next.Runs = setup.RunsPosition;
   next.Rounds.assign(1, THeats());
@@ -226,9 +254,9 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
     } else {
       next.RoundCount = static_cast<int32_t>(setup.GroupRows.size());
       next.Rounds.assign(setup.GroupRows.size(), THeats());
+      const std::vector<TIntArray> members = GroupMembersOfEach(next, setup.GroupRows.size());
       for (size_t g = 0; g < setup.GroupRows.size(); ++g) {
-        next.Rounds[g] = Generate(generator, GroupMembers(next, static_cast<int32_t>(g)), laneCount,
-                                  runs, random);
+        next.Rounds[g] = Generate(generator, members[g], laneCount, runs, random);
         next.Rounds[g].Name = setup.GroupRows[g];
       }
     }
@@ -267,8 +295,9 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
   // Every group too small for its generator is told and empties the race.
   if (next.RacerCount > 1 &&
       (next.RaceType == RaceType::LaneRotation || next.RaceType == RaceType::Stearns)) {
+    const std::vector<TIntArray> membersOfEach = GroupMembersOfEach(next, next.GroupNames.size());
     for (size_t g = 0; g < next.GroupNames.size(); ++g) {
-      const size_t members = GroupMembers(next, static_cast<int32_t>(g)).size();
+      const size_t members = membersOfEach[g].size();
       const char* message = nullptr;
       if (next.RaceType == RaceType::LaneRotation) {
         if (members < static_cast<size_t>(laneCount))

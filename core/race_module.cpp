@@ -80,9 +80,27 @@ int32_t FastestIndex(const std::vector<Currency>& times) {
   return index;
 }
 
+namespace {
+
+// What ComputeStandings gathers of one car while it walks the heats: the
+// figures its statistics need, so no list of times is built.
+struct CarRuns {
+  int64_t runs = 0;      // raced lanes
+  int64_t placeSum = 0;  // over every run
+  // A time of zero or less is a car that did not finish: it keeps its place
+  // and points, but gives no time to any time statistic.
+  int64_t finishes = 0;
+  CurrencySum sum;  // of the finishes
+  Currency fastest;
+  Currency slowest;
+};
+
+}  // namespace
+
 void ComputeStandings(RaceState& race) {
   const int32_t racers =
       std::clamp<int32_t>(race.RacerCount, 0, static_cast<int32_t>(race.Cars.Items.size()));
+  std::vector<CarRuns> gathered(static_cast<size_t>(racers));
   for (int32_t i = 0; i < racers; ++i) {
     TCar& car = race.Cars.Items[static_cast<size_t>(i)];
     car.Times.resize(1);
@@ -106,9 +124,22 @@ void ComputeStandings(RaceState& race) {
         TCar* car = CarAt(race, heat.LaneCars[lane]);
         if (!car)
           continue;
+        CarRuns& runs = gathered[static_cast<size_t>(heat.LaneCars[lane] - 1)];
         Currency time = lane < heat.Times.size() ? heat.Times[lane] : Currency();
         int32_t place = lane < heat.Places.size() ? heat.Places[lane] : 0;
-        AppendKeepingSpare(car->Times, time);
+        // Between computations Times holds the first recorded time only.
+        if (runs.runs == 0)
+          car->Times[0] = time;
+        ++runs.runs;
+        runs.placeSum += place;
+        if (time > Currency()) {
+          ++runs.finishes;
+          runs.sum.Add(time);
+          if (runs.fastest == Currency() || time < runs.fastest)
+            runs.fastest = time;
+          if (time > runs.slowest)
+            runs.slowest = time;
+        }
         AppendKeepingSpare(car->Places, place);
         if (place == 1) {
           ++car->Wins;
@@ -121,30 +152,17 @@ void ComputeStandings(RaceState& race) {
 
   for (int32_t i = 0; i < racers; ++i) {
     TCar& car = race.Cars.Items[static_cast<size_t>(i)];
-    const int64_t n = static_cast<int64_t>(car.Times.size()) - 1;
-    car.FastestTime = Currency();
-    car.WorstTime = Currency();
-    Currency sum;
-    int64_t placeSum = 0;
-    for (int64_t k = 0; k < n; ++k) {
-      Currency time = car.Times[static_cast<size_t>(k)];
-      placeSum += car.Places[static_cast<size_t>(k)];
-      sum += time;
-      if (race.ScoringType == ScoringType::FastestTime &&
-          (car.FastestTime > time || car.FastestTime == Currency())) {
-        car.FastestTime = time;
-      }
-      if (time > car.WorstTime && n >= 2)
-        car.WorstTime = time;
-    }
-    if (sum > Currency() && placeSum > 0) {
+    CarRuns& runs = gathered[static_cast<size_t>(i)];
+    car.FastestTime = race.ScoringType == ScoringType::FastestTime ? runs.fastest : Currency();
+    car.WorstTime = runs.finishes >= 2 ? runs.slowest : Currency();
+    if (runs.sum.IsPositive() && runs.placeSum > 0) {
       if (race.IgnoreWorst)
-        sum -= car.WorstTime;
-      // The divisor stays the number of times, also without the worst one.
-      car.AverageTime = sum.DividedBy(n);
-      car.AveragePoints = Currency::FromWhole(placeSum).DividedBy(n);
-      car.CumulativeTime = sum;
-      car.TotalPoints = Currency::FromWhole(placeSum);
+        runs.sum.Subtract(car.WorstTime);
+      // The divisor stays the number of finishes, also without the worst one.
+      car.AverageTime = runs.sum.DividedBy(runs.finishes);
+      car.AveragePoints = Currency::FromWhole(runs.placeSum).DividedBy(runs.runs);
+      car.CumulativeTime = runs.sum.Total();
+      car.TotalPoints = Currency::FromWhole(runs.placeSum);
       switch (race.ScoringType) {
         case ScoringType::AverageTime:
           car.Score = car.AverageTime;
@@ -171,9 +189,6 @@ void ComputeStandings(RaceState& race) {
     leader.CarIndex = k;
   }
   SortLeaders(race.Leaders, 0, race.RacerCount - 1);
-
-  for (int32_t i = 0; i < racers; ++i)
-    race.Cars.Items[static_cast<size_t>(i)].Times.resize(1);
 }
 
 void SortLeaders(TLeaders& leaders, int32_t lo, int32_t hi) {
@@ -182,24 +197,56 @@ void SortLeaders(TLeaders& leaders, int32_t lo, int32_t hi) {
   hi = std::min<int32_t>(hi, static_cast<int32_t>(leaders.Items.size()) - 1);
   if (lo >= hi)
     return;
-  // A score of 0 means "no result yet": it ranks after every real score.
-  auto before = [](Currency a, Currency b) {
-    bool noA = a == Currency();
-    bool noB = b == Currency();
-    if (noA != noB)
-      return noB;
-    return !noA && a < b;
-  };
+  // The order is the one a selection sort gives: at each position i, the
+  // first entry from i on with the best score is exchanged with entry i. A
+  // tournament tree over the positions finds that entry in log n steps, so
+  // the result (equal scores included) is the same, in n log n.
   auto& items = leaders.Items;
-  for (int32_t i = lo; i < hi; ++i) {
-    int32_t best = i;
-    for (int32_t j = i + 1; j <= hi; ++j) {
-      if (before(items[static_cast<size_t>(j)].Score, items[static_cast<size_t>(best)].Score)) {
-        best = j;
-      }
+  const size_t count = static_cast<size_t>(hi - lo) + 1;
+  size_t leaves = 1;
+  while (leaves < count)
+    leaves *= 2;
+  // The sort key of each position, kept beside the tree so that comparing
+  // reads one small array. A score of 0 means "no result yet": it ranks
+  // after every real score. Positions already sorted, and the tree's padding,
+  // rank after everything.
+  struct Key {
+    uint8_t rank;  // 0 a real score, 1 no result, 2 out of the contest
+    int64_t raw;
+  };
+  std::vector<Key> keys(leaves, Key{2, 0});
+  auto keyOf = [](Currency score) { return score == Currency() ? Key{1, 0} : Key{0, score.Raw()}; };
+  for (size_t p = 0; p < count; ++p)
+    keys[p] = keyOf(items[static_cast<size_t>(lo) + p].Score);
+  // The better of two positions; on equal keys the earlier one.
+  auto better = [&keys](uint32_t a, uint32_t b) {
+    const Key& ka = keys[a];
+    const Key& kb = keys[b];
+    if (ka.rank != kb.rank)
+      return ka.rank < kb.rank ? a : b;
+    if (ka.raw != kb.raw)
+      return ka.raw < kb.raw ? a : b;
+    return a < b ? a : b;
+  };
+  std::vector<uint32_t> tree(2 * leaves);
+  for (size_t p = 0; p < leaves; ++p)
+    tree[leaves + p] = static_cast<uint32_t>(p);
+  for (size_t node = leaves - 1; node >= 1; --node)
+    tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+  auto update = [&](size_t position) {
+    for (size_t node = (leaves + position) / 2; node >= 1; node /= 2)
+      tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+  };
+
+  for (size_t i = 0; i + 1 < count; ++i) {
+    const size_t best = tree[1];
+    if (best != i) {
+      std::swap(items[static_cast<size_t>(lo) + i], items[static_cast<size_t>(lo) + best]);
+      keys[best] = keys[i];  // the entry that was at i now competes from best
+      update(best);
     }
-    if (best != i)
-      std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(best)]);
+    keys[i] = Key{2, 0};
+    update(i);
   }
 }
 

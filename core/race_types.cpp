@@ -114,6 +114,16 @@ TIntArray GroupMembers(const RaceState& race, int32_t group) {
   return members;
 }
 
+std::vector<TIntArray> GroupMembersOfEach(const RaceState& race, size_t groupCount) {
+  std::vector<TIntArray> members(groupCount);
+  for (int32_t position = 1; position <= race.RacerCount; ++position) {
+    const TCar* car = CarAt(race, position);
+    if (car && car->Group >= 0 && static_cast<size_t>(car->Group) < groupCount)
+      members[static_cast<size_t>(car->Group)].push_back(position);
+  }
+  return members;
+}
+
 TCar* CarAt(RaceState& race, int32_t position) {
   if (position < 1 || position > race.RacerCount ||
       position > static_cast<int32_t>(race.Cars.Items.size())) {

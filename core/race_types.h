@@ -160,6 +160,8 @@ int32_t TextToColor(const std::string& text);
 
 // 1-based positions of the racers whose Group equals `group`.
 TIntArray GroupMembers(const RaceState& race, int32_t group);
+// GroupMembers of groups 0 to groupCount - 1 in one walk over the racers.
+std::vector<TIntArray> GroupMembersOfEach(const RaceState& race, size_t groupCount);
 
 // The car at a 1-based position, or nullptr when the position is not a racer.
 TCar* CarAt(RaceState& race, int32_t position);

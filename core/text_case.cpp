@@ -19,4 +19,11 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+std::string LowerAscii(const std::string& text) {
+  std::string lower = text;
+  for (char& c : lower)
+    c = LowerAscii(c);
+  return lower;
+}
+
 }  // namespace velmora

@@ -6,5 +6,7 @@
 namespace velmora {
 
 bool SameIgnoringCase(const std::string& a, const std::string& b);
+// The text with A..Z as a..z: equal for two texts SameIgnoringCase accepts.
+std::string LowerAscii(const std::string& text);
 
 }  // namespace velmora

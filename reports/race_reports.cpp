@@ -72,6 +72,8 @@ std::string Quoted(const std::string& text) {
 
 std::vector<LaneStatistics> ComputeLaneStatistics(const RaceState& race) {
   std::vector<LaneStatistics> lanes(LanesInUse(race));
+  // Exact sums: only the figures shown saturate at the Currency limits.
+  std::vector<CurrencySum> sums(lanes.size());
   for (size_t r = 0; r < RoundsInUse(race); ++r) {
     const THeats& round = race.Rounds[r];
     for (int32_t h = 0; h < HeatCount(round); ++h) {
@@ -84,14 +86,16 @@ std::vector<LaneStatistics> ComputeLaneStatistics(const RaceState& race) {
           if (s.BestTime == Currency() || t < s.BestTime)
             s.BestTime = t;
         }
-        s.CumulativeTime += t;
+        sums[l].Add(t);
         if (t > s.WorstTime)
           s.WorstTime = t;
       }
     }
   }
-  for (LaneStatistics& s : lanes) {
-    s.AverageTime = s.TotalHeats > 0 ? s.CumulativeTime.DividedBy(s.TotalHeats) : Currency();
+  for (size_t l = 0; l < lanes.size(); ++l) {
+    LaneStatistics& s = lanes[l];
+    s.CumulativeTime = sums[l].Total();
+    s.AverageTime = s.TotalHeats > 0 ? sums[l].DividedBy(s.TotalHeats) : Currency();
   }
   return lanes;
 }

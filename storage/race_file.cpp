@@ -35,6 +35,12 @@ std::string Joined(const int32_t* values, size_t count) {
   return text;
 }
 
+// The wizard's list item of a pin (item 0 is pin 2). Any pin outside the
+// list gives an item outside it; the lowest int32 must not wrap to a high one.
+int PinItem(int32_t pin) {
+  return pin < INT32_MIN + 2 ? -1 : pin - 2;
+}
+
 bool Contains(const std::string& line, const char* word) {
   return line.find(word) != std::string::npos;
 }
@@ -188,7 +194,7 @@ void ReadHeader(RaceState& race, const std::vector<std::string>& lines, const Re
     std::array<int, 6> items{};
     for (int i = 0; i < 6; ++i) {
       race.LightTreePins[i] = reader.Integer(14, GetField(':', value, i + 1));
-      items[i] = race.LightTreePins[i] - 2;
+      items[i] = PinItem(race.LightTreePins[i]);
     }
     view.LightTreePinItems = items;
   }
@@ -202,7 +208,7 @@ void ReadHeader(RaceState& race, const std::vector<std::string>& lines, const Re
   }
   if (keyed(17, "SOLENOIDPIN")) {
     race.SolenoidPin = reader.Integer(17, ValueOf(lines[17]));
-    view.SolenoidPinItem = race.SolenoidPin - 2;
+    view.SolenoidPinItem = PinItem(race.SolenoidPin);
   }
   if (keyed(18, "SOLENOIDDURATION")) {
     race.SolenoidDuration = reader.Integer(18, ValueOf(lines[18]));

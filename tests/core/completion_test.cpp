@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "race_builder.h"
 #include "race_generation.h"
 #include "race_module.h"
@@ -112,6 +114,78 @@ TEST(CheckRaceComplete, FinalsTakeTheBestOfEachGroup) {
   ASSERT_EQ(HeatCount(race.Rounds[1]), 3);
   for (size_t h = 0; h < 3; ++h) {
     EXPECT_EQ(race.Rounds[1].Heats[h].LaneCars, expected.Heats[h].LaneCars);
+  }
+}
+
+// Three groups on four lanes, each group raced in its own round: the finals
+// used to put the first finalist in lanes 1 and 4 of the first heat.
+TEST(CheckRaceComplete, FewerFinalistsThanLanesLeaveLanesEmpty) {
+  RaceState race = MakeRace(6, 4, {});
+  race.GroupNames = {"A", "B", "C"};
+  SetGroupsMethod(race, GroupsMethod::Finals);
+  race.Rounds.clear();
+  for (int32_t g = 0; g < 3; ++g) {
+    race.Cars.Items[g].Group = g;
+    race.Cars.Items[g + 3].Group = g;
+    THeats round;
+    round.Heats.resize(3);
+    round.Heats[0].LaneCars = {g + 1, g + 4, 0, 0};
+    round.Heats[1].LaneCars = {g + 4, g + 1, 0, 0};
+    race.Rounds.push_back(round);
+  }
+  race.RoundCount = 3;
+  RaceRandom random;
+  RecordingNotifier notifier;
+  for (int32_t r = 1; r <= 3; ++r) {
+    race.CurrentRound = r;
+    const double d = r * 0.01;
+    RecordHeatTimes(race, {Secs(3.1 + d), Secs(3.5 + d), Currency(), Currency()}, 1, random,
+                    notifier);
+    RecordHeatTimes(race, {Secs(3.6 + d), Secs(3.2 + d), Currency(), Currency()}, 2, random,
+                    notifier);
+  }
+  ASSERT_EQ(race.RoundCount, 4);
+  const THeats& finals = race.Rounds[3];
+  EXPECT_EQ(finals.Name, "Finals");
+  ASSERT_EQ(HeatCount(finals), 4);
+  const std::vector<TIntArray> expected = {{1, 2, 3, 0}, {2, 3, 0, 1}, {3, 0, 1, 2}, {0, 1, 2, 3}};
+  for (size_t h = 0; h < expected.size(); ++h)
+    EXPECT_EQ(finals.Heats[h].LaneCars, expected[h]) << "heat " << h + 1;
+}
+
+// Whatever the lane count, no finalist is ever twice in one heat, and each
+// runs once in every lane.
+TEST(BuildFinals, NoCarTwiceInAHeat) {
+  for (int32_t lanes = 1; lanes <= 8; ++lanes) {
+    for (int32_t groups = 1; groups <= 9; ++groups) {
+      RaceState race = MakeRace(groups, lanes, {});
+      SetGroupsMethod(race, GroupsMethod::Finals);
+      for (int32_t g = 0; g < groups; ++g) {
+        race.GroupNames.push_back("G" + std::to_string(g));
+        race.Cars.Items[g].Group = g;
+        race.Cars.Items[g].Score = Secs(3 + g * 0.1);
+      }
+      RaceRandom random;
+      RecordingNotifier notifier;
+      THeats finals = BuildFinals(race, 1, random, notifier);
+      const int32_t entries = std::max(groups, lanes);
+      ASSERT_EQ(HeatCount(finals), entries) << lanes << " lanes, " << groups << " groups";
+      std::vector<std::vector<int>> runsInLane(groups + 1, std::vector<int>(lanes));
+      for (int32_t h = 0; h < entries; ++h) {
+        const TIntArray& cars = finals.Heats[h].LaneCars;
+        for (int32_t l = 0; l < lanes; ++l) {
+          if (cars[l] == 0)
+            continue;
+          EXPECT_EQ(std::count(cars.begin(), cars.end(), cars[l]), 1)
+              << lanes << " lanes, " << groups << " groups, heat " << h + 1;
+          ++runsInLane[cars[l]][l];
+        }
+      }
+      for (int32_t car = 1; car <= groups; ++car) {
+        for (int32_t l = 0; l < lanes; ++l)
+          EXPECT_EQ(runsInLane[car][l], 1) << "car " << car << " lane " << l + 1;
+      }
+    }
   }
 }
 

@@ -73,5 +73,57 @@ TEST(Currency, DividedByRoundsHalfToEven) {
   }
 }
 
+constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+
+// Results beyond the int64 range stop at the nearest limit; nothing wraps.
+TEST(Currency, ArithmeticSaturatesAtTheLimits) {
+  struct {
+    int64_t a, b, sum, difference;
+  } cases[] = {{kMax, 1, kMax, kMax - 1},  {kMax, kMax, kMax, 0},  {kMin, -1, kMin, kMin + 1},
+               {kMin, kMin, kMin, 0},      {kMax, kMin, -1, kMax}, {kMin, kMax, -1, kMin},
+               {-1, kMax, kMax - 1, kMin}, {0, kMin, kMin, kMax},  {30000, 25000, 55000, 5000}};
+  for (const auto& c : cases) {
+    Currency a = Currency::FromRaw(c.a);
+    Currency b = Currency::FromRaw(c.b);
+    EXPECT_EQ((a + b).Raw(), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ((a - b).Raw(), c.difference) << c.a << " - " << c.b;
+    Currency s = a;
+    s += b;
+    EXPECT_EQ(s.Raw(), c.sum);
+    s = a;
+    s -= b;
+    EXPECT_EQ(s.Raw(), c.difference);
+  }
+  EXPECT_EQ((-Currency::FromRaw(kMin)).Raw(), kMax);
+  EXPECT_EQ((-Currency::FromRaw(kMax)).Raw(), kMin + 1);
+  EXPECT_EQ(Currency::FromWhole(922337203685477).Raw(), 9223372036854770000);
+  EXPECT_EQ(Currency::FromWhole(922337203685478).Raw(), kMax);
+  EXPECT_EQ(Currency::FromWhole(-922337203685478).Raw(), kMin);
+  EXPECT_EQ(Currency::FromRaw(kMin).DividedBy(-1).Raw(), kMax);
+}
+
+// A running total is exact however large; only its results saturate.
+TEST(CurrencySum, ExactTotalSaturatedResults) {
+  CurrencySum sum;
+  EXPECT_FALSE(sum.IsPositive());
+  EXPECT_EQ(sum.DividedBy(3).Raw(), 0);
+  for (int i = 0; i < 3; ++i)
+    sum.Add(Currency::FromRaw(kMax));
+  EXPECT_TRUE(sum.IsPositive());
+  EXPECT_EQ(sum.Total().Raw(), kMax);
+  EXPECT_EQ(sum.DividedBy(3).Raw(), kMax);
+  EXPECT_EQ(sum.DividedBy(4).Raw(), kMax / 4 * 3 + 2);  // (3 * max) / 4, half to even
+  EXPECT_EQ(sum.DividedBy(0).Raw(), 0);
+  sum.Subtract(Currency::FromRaw(kMax));
+  EXPECT_EQ(sum.DividedBy(2).Raw(), kMax);
+  CurrencySum low;
+  low.Add(Currency::FromRaw(kMin));
+  low.Add(Currency::FromRaw(kMin));
+  EXPECT_EQ(low.Total().Raw(), kMin);
+  EXPECT_EQ(low.DividedBy(2).Raw(), kMin);
+  EXPECT_EQ(low.DividedBy(-2).Raw(), kMax);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "race_builder.h"
 #include "race_module.h"
 #include "recording_notifier.h"
@@ -141,10 +143,26 @@ INSTANTIATE_TEST_SUITE_P(
                   1},
         StatsCase{"SingleTimeHasNoWorst", ScoringType::AverageTime, true, Times({3.3}), 3.3, 0, 3.3,
                   0, 3.3},
-        StatsCase{"FastestZeroIsReplaced", ScoringType::FastestTime, false, Times({0, 3.1, 3.3}),
-                  2.1333, 3.3, 6.4, 3.1, 3.1},
-        StatsCase{"FastestZeroLastStays", ScoringType::FastestTime, false, Times({3.1, 0}), 1.55,
-                  3.1, 3.1, 0, 0},
+        // A time of zero or less is a car that did not finish: no time
+        // statistic counts it, not even the number of times.
+        StatsCase{"NonFinishFirstUnderFastest", ScoringType::FastestTime, false,
+                  Times({0, 3.1, 3.3}), 3.2, 3.3, 6.4, 3.1, 3.1},
+        StatsCase{"NonFinishLastUnderFastest", ScoringType::FastestTime, false, Times({3.1, 0}),
+                  3.1, 0, 3.1, 3.1, 3.1},
+        StatsCase{"NonFinishLeavesTheAverage", ScoringType::AverageTime, false, Times({4, 0}), 4, 0,
+                  4, 0, 4},
+        StatsCase{"FastestOfTheFinishes", ScoringType::FastestTime, false, Times({3.4, 3.3, 0}),
+                  3.35, 3.4, 6.7, 3.3, 3.3},
+        StatsCase{"NegativeTimeIsANonFinish", ScoringType::CumulativeTime, false,
+                  Times({3.0, -2.0, 3.4}), 3.2, 3.4, 6.4, 0, 6.4},
+        // Ignore-worst takes the worst finish, and divides by the finishes.
+        StatsCase{"IgnoreWorstAmongFinishes", ScoringType::AverageTime, true, Times({3.0, 0, 3.4}),
+                  1.5, 3.4, 3.0, 0, 1.5},
+        StatsCase{"IgnoreWorstNeedsTwoFinishes", ScoringType::AverageTime, true, Times({3.0, 0, 0}),
+                  3.0, 0, 3.0, 0, 3.0},
+        // Points count every run, finished or not: places 1, 2, 1.
+        StatsCase{"PointsCountNonFinishes", ScoringType::Points, false, Times({3.0, 0, 3.4}), 3.2,
+                  3.4, 6.4, 0, 1.3333},
         StatsCase{"AverageHalfToEven", ScoringType::AverageTime, false, Times({3.0002, 3.0003}),
                   3.0002, 3.0003, 6.0005, 0, 3.0002}),
     [](const auto& info) { return info.param.name; });
@@ -177,6 +195,31 @@ TEST(ComputeStandings, CarWithoutPositiveSumKeepsEarlierResults) {
   ComputeStandings(race);
   EXPECT_EQ(race.Cars.Items[0].AverageTime, Secs(7));
   EXPECT_EQ(race.Cars.Items[0].Losses, 1);
+}
+
+// Two times of 922337203685477.5807 used to wrap the sum to a negative
+// number: the car kept a score of 0, tied with car 3, which has no heat, and
+// a "Tie Breakers" round was added.
+TEST(RecordHeatTimes, LargestTimesSaturateInsteadOfWrapping) {
+  constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
+  for (bool ignoreWorst : {false, true}) {
+    RaceState race = MakeRace(3, 1, {{1}, {1}, {2}});
+    race.IgnoreWorst = ignoreWorst;
+    RaceRandom random;
+    RecordingNotifier notifier;
+    RecordHeatTimes(race, {Currency::FromRaw(kLargest)}, 1, random, notifier);
+    RecordHeatTimes(race, {Currency::FromRaw(kLargest)}, 2, random, notifier);
+    RecordHeatTimes(race, {Secs(3)}, 3, random, notifier);
+    const TCar& car = race.Cars.Items[0];
+    // The sum is exact before it is stored: less the worst time it is the
+    // largest value again, and halved it is right too.
+    EXPECT_EQ(car.CumulativeTime.Raw(), kLargest) << "ignore worst " << ignoreWorst;
+    EXPECT_EQ(car.AverageTime.Raw(), ignoreWorst ? kLargest / 2 + 1 : kLargest);
+    EXPECT_EQ(car.Score, car.AverageTime);
+    EXPECT_EQ(race.RoundCount, 1) << "no tie-breakers";
+    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_EQ(race.Leaders.Items[1].CarIndex, 0);
+  }
 }
 
 TEST(ComputeStandings, ReadsNothingOutsideTheRace) {

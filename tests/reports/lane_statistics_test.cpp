@@ -2,6 +2,8 @@
 // extremes and the rounding of the average.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "race_reports.h"
 #include "report_fixture.h"
 
@@ -20,6 +22,8 @@ struct LaneCase {
 void PrintTo(const LaneCase& c, std::ostream* os) {
   *os << c.name;
 }
+
+constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
 
 // One lane, one round holding one heat per time; the heats alternate between
 // raced and unraced, which must not matter.
@@ -65,8 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A negative time is in the sum but is neither counted, worst nor best.
         LaneCase{"NegativeTime", {-10000, 30000}, 1, 20000, 20000, 30000, 30000},
         LaneCase{"OnlyNegative", {-20000}, 0, -20000, 0, 0, 0},
-        LaneCase{
-            "BestIsSmallestPositive", {32000, 29999, 0, 35000}, 3, 96999, 32333, 35000, 29999}),
+        LaneCase{"BestIsSmallestPositive", {32000, 29999, 0, 35000}, 3, 96999, 32333, 35000, 29999},
+        // The sum is exact: shown, it stops at the largest time, and the
+        // average of two largest times is the largest time again.
+        LaneCase{"LargestTimes", {kLargest, kLargest}, 2, kLargest, kLargest, kLargest, kLargest},
+        LaneCase{"LargestLessLargest",
+                 {kLargest, -kLargest, kLargest},
+                 2,
+                 kLargest,
+                 kLargest / 2 + 1,
+                 kLargest,
+                 kLargest}),
     [](const ::testing::TestParamInfo<LaneCase>& info) { return std::string(info.param.name); });
 
 TEST(LaneStatistics, WalksOnlyTheRealHeatsOfTheRoundsInUse) {
