@@ -89,6 +89,19 @@ bool AddTieBreakers(RaceState& race, Notifier& notifier) {
     return byAverage[a.first] < byAverage[b.first];
   });
 
+  size_t tiedCount = 0;
+  for (const auto& [begin, end] : sets)
+    tiedCount += end - begin;
+  if (tiedCount == 0)
+    return false;
+  // A tie of thousands of cars (a field where most never raced) would mean
+  // as many messages and a Perfect N round too large to make: told once.
+  if (static_cast<int64_t>(tiedCount) > kMaxPerfectNHeats) {
+    notifier.Inform(std::to_string(tiedCount) +
+                    " cars share an average time: too many for a tie-breaker round.");
+    return false;
+  }
+
   TIntArray tied;
   for (const auto& [begin, end] : sets) {
     const int32_t first = byAverage[begin];
@@ -98,8 +111,6 @@ bool AddTieBreakers(RaceState& race, Notifier& notifier) {
     }
     tied.push_back(first + 1);
   }
-  if (tied.empty())
-    return false;
 
   THeats round = GeneratePerfectN(tied, race.LaneCount, 1);
   round.Name = "Tie Breakers";

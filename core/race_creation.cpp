@@ -248,13 +248,29 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
                             next.GroupsMethod == GroupsMethod::Intergroup;
     const int32_t runs =
         (generator == Generator::PerfectN && wholeField) ? setup.RunsPosition : *runsFromText;
+    std::vector<TIntArray> entryLists;
     if (wholeField) {
-      next.Rounds[0] =
-          Generate(generator, AllRacersList(next.RacerCount, laneCount), laneCount, runs, random);
+      entryLists.push_back(AllRacersList(next.RacerCount, laneCount));
+    } else {
+      entryLists = GroupMembersOfEach(next, setup.GroupRows.size());
+    }
+    // A Perfect N round too large to make in reasonable time is told before
+    // anything changes.
+    if (generator == Generator::PerfectN) {
+      for (const TIntArray& entries : entryLists) {
+        const int64_t heats = int64_t{runs} * static_cast<int64_t>(entries.size());
+        if (heats > kMaxPerfectNHeats) {
+          notifier.Inform(PerfectNTooLargeMessage(heats));
+          return result;
+        }
+      }
+    }
+    if (wholeField) {
+      next.Rounds[0] = Generate(generator, entryLists[0], laneCount, runs, random);
     } else {
       next.RoundCount = static_cast<int32_t>(setup.GroupRows.size());
       next.Rounds.assign(setup.GroupRows.size(), THeats());
-      const std::vector<TIntArray> members = GroupMembersOfEach(next, setup.GroupRows.size());
+      const std::vector<TIntArray>& members = entryLists;
       for (size_t g = 0; g < setup.GroupRows.size(); ++g) {
         next.Rounds[g] = Generate(generator, members[g], laneCount, runs, random);
         next.Rounds[g].Name = setup.GroupRows[g];

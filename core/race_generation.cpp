@@ -141,4 +141,10 @@ THeats GeneratePerfectN(TIntArray entries, int32_t laneCount, int32_t runs) {
   return round;
 }
 
+std::string PerfectNTooLargeMessage(int64_t heats) {
+  return "Perfect N can make at most " + std::to_string(kMaxPerfectNHeats) +
+         " heats in a round; this round would have " + std::to_string(heats) +
+         ". Choose Lane Rotation or Stearns for a field this large.";
+}
+
 }  // namespace velmora

@@ -18,6 +18,13 @@ THeats GenerateStearns(TIntArray entries, int32_t laneCount, int32_t runs);
 // lane that neither doubles a racer in a heat nor puts it in adjacent heats.
 THeats GeneratePerfectN(TIntArray entries, int32_t laneCount, int32_t runs);
 
+// Perfect N tries every pair of heats in every lane, so its time grows with
+// the square of the heats: 4,000 take seconds, 100,000 would take most of an
+// hour. Its callers refuse rounds of more heats than this.
+inline constexpr int64_t kMaxPerfectNHeats = 5000;
+// The message of a Perfect N round that would be too large.
+std::string PerfectNTooLargeMessage(int64_t heats);
+
 bool ListContains(const TIntArray& list, int32_t value);
 
 // 1..count followed by zeros up to laneCount entries.

@@ -85,6 +85,21 @@ TEST(AddTieBreakers, CarsWithoutResultsTieWithEachOther) {
   EXPECT_EQ(notifier.messages, (std::vector<std::string>{"1:2"}));
 }
 
+TEST(AddTieBreakers, ATieTooLargeForPerfectNIsToldOnce) {
+  // Most of a huge field never raced: thousands of pair messages and a
+  // Perfect N round that would take most of an hour.
+  const int32_t racers = static_cast<int32_t>(kMaxPerfectNHeats) + 3;
+  RaceState race = MakeRace(racers, 4, {});
+  race.Cars.Items[0].AverageTime = Secs(3.1);
+  RecordingNotifier notifier;
+  EXPECT_FALSE(AddTieBreakers(race, notifier));
+  EXPECT_EQ(notifier.messages,
+            (std::vector<std::string>{std::to_string(racers - 1) +
+                                      " cars share an average time: too many for a "
+                                      "tie-breaker round."}));
+  EXPECT_EQ(race.RoundCount, 1);
+}
+
 // Three groups of three racers, each heat raced with the given times.
 RaceState ThreeGroupsWithFinals() {
   std::vector<TIntArray> heats = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};

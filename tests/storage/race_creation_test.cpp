@@ -313,6 +313,25 @@ TEST(CreateRace, PerfectNForTheWholeFieldRunsByTheUpDown) {
   EXPECT_EQ(perfect.TotalHeats, 5);
 }
 
+TEST(CreateRace, APerfectNRoundTooLargeIsRefusedBeforeAnyChange) {
+  RaceState race = ExistingRace();
+  const RaceState before = race;
+  RaceRandom random;
+  RecordingNotifier notifier;
+  notifier.answers = {true};
+  RaceSetup setup = SetupOf(2501, 4);
+  setup.LaneRotationChecked = false;
+  setup.PerfectNChecked = true;
+  setup.RunsPosition = 2;
+  const CreateRaceResult result = CreateRace(race, setup, random, notifier);
+  EXPECT_FALSE(result.CloseWizard);
+  ExpectSameRace(race, before);
+  EXPECT_EQ(notifier.messages,
+            (std::vector<std::string>{"Perfect N can make at most 5000 heats in a round; this "
+                                      "round would have 5002. Choose Lane Rotation or Stearns "
+                                      "for a field this large."}));
+}
+
 TEST(CreateRace, RefusalsBeforeAnyChange) {
   RaceState race = ExistingRace();
   const RaceState before = race;
