@@ -132,7 +132,7 @@ std::string ScoreCaptionOf(ScoringType scoring) {
 }
 
 CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom& random,
-                            Notifier& notifier) {
+                            Notifier& notifier, const CloseWizardStep& closeWizard) {
   CreateRaceResult result;
   if (setup.LanesItem < 0 || setup.LanesItem > 7) {
     notifier.Inform("Number of lanes must be from 1 to 8");
@@ -302,20 +302,23 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
   }
   result.ScoreCaption = ScoreCaptionOf(next.ScoringType);
 
-  // The wizard closes from here on.
+  // The new race is complete: it replaces the old one and the wizard closes.
   next.CurrentHeat = 1;
   next.CurrentRound = 1;
   next.TotalHeats = next.Rounds.empty() ? 0 : HeatCount(next.Rounds[0]);
   result.CloseWizard = true;
+  race = std::move(next);
+  if (closeWizard)
+    closeWizard(result);
 
   // Every group too small for its generator is told and empties the race.
-  if (next.RacerCount > 1 &&
-      (next.RaceType == RaceType::LaneRotation || next.RaceType == RaceType::Stearns)) {
-    const std::vector<TIntArray> membersOfEach = GroupMembersOfEach(next, next.GroupNames.size());
-    for (size_t g = 0; g < next.GroupNames.size(); ++g) {
+  if (race.RacerCount > 1 &&
+      (race.RaceType == RaceType::LaneRotation || race.RaceType == RaceType::Stearns)) {
+    const std::vector<TIntArray> membersOfEach = GroupMembersOfEach(race, race.GroupNames.size());
+    for (size_t g = 0; g < race.GroupNames.size(); ++g) {
       const size_t members = membersOfEach[g].size();
       const char* message = nullptr;
-      if (next.RaceType == RaceType::LaneRotation) {
+      if (race.RaceType == RaceType::LaneRotation) {
         if (members < static_cast<size_t>(laneCount))
           message = kLaneRotationGroupTooSmall;
       } else if (members < static_cast<size_t>(laneCount) + 3) {
@@ -324,15 +327,14 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
       if (message) {
         notifier.Inform(message);
         proceed = false;
-        next.Rounds.clear();
-        next.RoundCount = 0;
-        next.TotalHeats = 0;
-        next.CurrentHeat = 0;
+        race.Rounds.clear();
+        race.RoundCount = 0;
+        race.TotalHeats = 0;
+        race.CurrentHeat = 0;
       }
     }
   }
 
-  race = std::move(next);
   result.InitDisplays = proceed;
   return result;
 }

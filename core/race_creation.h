@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,7 +95,11 @@ std::string ScoreCaptionOf(ScoringType scoring);
 // user through `notifier`. Throws ConversionError for a runs text that is not
 // a whole number or a bad lane colour text, and FileError for a schedule file
 // that cannot be read; the race is then unchanged.
+// `closeWizard` runs once the new race is in place and before the group size
+// checks, whose messages then appear over the main window; it gets the result
+// as far as it is known (CloseWizard true, ScoreCaption set).
+using CloseWizardStep = std::function<void(const CreateRaceResult&)>;
 CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom& random,
-                            Notifier& notifier);
+                            Notifier& notifier, const CloseWizardStep& closeWizard = {});
 
 }  // namespace velmora

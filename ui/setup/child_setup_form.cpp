@@ -186,12 +186,16 @@ void TSetup_Form::Finish_ButtonClick() {
   const RaceSetup setup = ReadSetup();
   PrompterNotifier notifier(prompter_);
   const RaceChangeScope change(main_);
-  const CreateRaceResult result = CreateRace(race_, setup, random_, notifier);
+  // The wizard closes as soon as the new race is in place, so that messages
+  // about the race's groups appear over the main window.
+  const CreateRaceResult result =
+      CreateRace(race_, setup, random_, notifier, [this](const CreateRaceResult& created) {
+        if (main_)
+          main_->SetScoreCaption(created.ScoreCaption);
+        close();
+      });
   if (!result.CloseWizard)
     return;
-  if (main_)
-    main_->SetScoreCaption(result.ScoreCaption);
-  close();
   if (!result.InitDisplays) {
     // A group too small for its round left the race without rounds: the
     // main window shows that and keeps its race buttons off.

@@ -82,8 +82,17 @@ class MainWindowWizardTest : public QObject {
     Click(wizard.Racers_Frm1->Add_Racer_Button);
     ClickRow(wizard.Racers_Frm1->Racer_StringGrid, 1);
     ChooseItem(wizard.Racers_Frm1->Groups_ComboBox, QStringLiteral("Red"));
+    // The message comes over the main window: the wizard has closed.
+    bool wizardOpen = true;
+    bool mainEnabled = false;
+    rig.prompter.WhileNextIsOpen([&] {
+      wizardOpen = wizard.isVisible();
+      mainEnabled = rig.Main().isEnabled();
+    });
     Click(Find<QPushButton>(wizard.Racers_Frm1, "Finish_Button"));
     QCOMPARE(rig.prompter.Texts(ScriptedPrompter::Kind::Information).size(), 1);
+    QVERIFY(!wizardOpen);
+    QVERIFY(mainEnabled);
     QVERIFY(!wizard.isVisible());
     QVERIFY(rig.Main().isEnabled());
     QCOMPARE(rig.race.RoundCount, 0);
