@@ -222,6 +222,44 @@ BENCHMARK(BM_PeakMemory_LineEnds_50MB)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Crafted race files whose every few bytes make a record: racer blocks of
+// ten bytes ("ACER:" and four empty lines), group lines "GROUP", and heats
+// of one lane of two bytes. Parsing only: their standings are not the
+// reader's.
+void BM_PeakMemory_CraftedRaceFile(benchmark::State& state) {
+  static const char* const kKinds[] = {"racer blocks of 10 bytes", "GROUP lines",
+                                       "1-lane heats of 7 bytes"};
+  const std::string path = ScratchFile("crafted.vsr");
+  {
+    std::string bytes;
+    for (int i = 0; i < 22; ++i)
+      bytes += "HEADER\n";
+    if (state.range(0) == 0) {
+      for (int i = 0; i < 1'000'000; ++i)
+        bytes += "ACER:\n\n\n\n\n";
+    } else if (state.range(0) == 1) {
+      for (int i = 0; i < 2'000'000; ++i)
+        bytes += "GROUP\n";
+    } else {
+      bytes += "LANE:0:FFFFFF:\nROUND\n";
+      for (int i = 0; i < 1'500'000; ++i)
+        bytes += "HEAT\n0\n";
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  PeakMemory(state, path, [&] {
+    LoadedRaceView view;
+    RaceState race = ParseRaceFile(RaceState(), ReadLines(path), path, view);
+    benchmark::DoNotOptimize(race.Cars.Items.data());
+  });
+  state.SetLabel(kKinds[state.range(0)]);
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_PeakMemory_CraftedRaceFile)
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace velmora
 
