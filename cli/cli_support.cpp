@@ -1,10 +1,14 @@
 #include "cli_support.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <map>
+
+#include "errors.h"
 
 namespace velmora::cli {
 namespace {
@@ -53,6 +57,19 @@ bool PrintingNotifier::Ask(const std::string& text) {
 
 void PrintError(const std::string& text) {
   std::cerr << "error: " << OneLine(text) << '\n';
+}
+
+void RefuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs) {
+  struct stat out {};
+  if (stat(output.c_str(), &out) != 0)
+    return;  // not there yet: no input can be it
+  for (const std::string& input : inputs) {
+    struct stat in {};
+    if (!input.empty() && stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino) {
+      throw FileError("Cannot create file " + output + ": it is the input file " + input);
+    }
+  }
 }
 
 std::vector<std::string> SplitList(const std::string& text) {

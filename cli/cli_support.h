@@ -50,6 +50,11 @@ std::string OneLine(const std::string& text);
 // Writes "error: TEXT" on stderr.
 void PrintError(const std::string& text);
 
+// Throws FileError "Cannot create file OUTPUT: it is the input file INPUT"
+// when `output` is the same file as one of `inputs`, also through a link or
+// another path: writing it would destroy what the command reads.
+void RefuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs);
+
 // Splits "a,b,c" at commas; an empty text gives no items.
 std::vector<std::string> SplitList(const std::string& text);
 

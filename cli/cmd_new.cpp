@@ -199,6 +199,7 @@ CommandAction Setup(CLI::App& app) {
       "When creation stops or leaves the race empty nothing is written and the status is 1.");
 
   return [o]() {
+    RefuseOutputOverInput(RaceFilePath(o->out), {o->racerList, o->import});
     RaceSetup setup = SetupFrom(*o);
     RaceState race;
     RaceRandom random;

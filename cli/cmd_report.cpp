@@ -124,6 +124,9 @@ CommandAction Setup(CLI::App& app) {
       throw CLI::ValidationError("--hide", opts->kind + " has no items to hide");
     }
     const std::string dateText = date->count() > 0 ? opts->date : TodayText();
+    RefuseOutputOverInput(
+        opts->kind == "lane-statistics" ? opts->outPath : HtmlReportFileName(opts->outPath),
+        {opts->racePath});
 
     RaceState race;
     RaceRandom random;

@@ -159,7 +159,7 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
     if (!runsFromText)
       throw ConversionError(NotAnIntegerMessage(setup.RunsText));
   }
-  std::vector<std::string> scheduleLines;
+  TextLines scheduleLines;
   if (!setup.GenerateSchedule && setup.ImportSchedule) {
     scheduleLines = ReadScheduleLines(setup.ImportPath);
   }

@@ -1,6 +1,7 @@
 #include "schedule_import.h"
 
-#include "line_text.h"
+#include <algorithm>
+#include <string_view>
 
 #include "errors.h"
 #include "integer_text.h"
@@ -16,41 +17,48 @@ THeats EmptyRound() {
 
 }  // namespace
 
-THeats ScheduleFromLines(const std::vector<std::string>& lines, Notifier& notifier) {
-  std::string first = lines.empty() ? std::string() : lines[0];
+THeats ScheduleFromLines(const TextLines& lines, Notifier& notifier) {
+  const std::string_view first = lines.empty() ? std::string_view() : lines[0];
   int32_t lanes = TextToInteger(FieldOfLine(':', first, 2)).value_or(0);
   if (lanes < 1 || lanes > kMaxScheduleLanes) {
     notifier.Inform("Invalid Race Schedule File");
     return EmptyRound();
   }
+  // Entries past the widest track could never race: they are not kept, so
+  // a large declared lane count costs nothing per line.
+  const size_t kept = static_cast<size_t>(std::min(lanes, kScheduleLanesKept));
   THeats round;
   round.Heats.resize(lines.size());  // one heat per line after the first, then the spare
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
     THeat& heat = round.Heats[i];
-    heat.LaneCars.resize(static_cast<size_t>(lanes));
-    heat.Times.resize(static_cast<size_t>(lanes));
-    // Walk the line once instead of asking for each field anew.
-    std::string rest = lines[i + 1];
-    if (rest.empty() || rest.back() != ',')
-      rest += ',';
+    heat.LaneCars.resize(kept);
+    heat.Times.resize(kept);
+    // Walk the line once instead of asking for each field anew. The line
+    // reads as if a comma were appended when it does not end with one.
+    const std::string_view line = lines[i + 1];
+    const bool appended = line.empty() || line.back() != ',';
     size_t start = 0;
-    for (int32_t lane = 0; lane < lanes; ++lane) {
-      std::string field;
-      size_t comma = start < rest.size() ? rest.find(',', start) : std::string::npos;
-      if (comma != std::string::npos) {
-        field = rest.substr(start, comma - start);
+    for (size_t lane = 0; lane < kept; ++lane) {
+      std::string_view field;
+      size_t comma = start <= line.size() ? line.find(',', start) : std::string_view::npos;
+      if (comma == std::string_view::npos && appended && start <= line.size())
+        comma = line.size();
+      if (comma != std::string_view::npos) {
+        field = line.substr(start, comma - start);
         start = comma + 1;
       } else {
-        start = rest.size();
+        start = line.size() + 1;
       }
-      heat.LaneCars[static_cast<size_t>(lane)] = TextToInteger(field).value_or(1);
+      heat.LaneCars[lane] = TextToInteger(std::string(field)).value_or(1);
     }
   }
   return round;
 }
 
-std::vector<std::string> ReadScheduleLines(const std::string& path) {
-  return ReadTextFileLines(path);
+TextLines ReadScheduleLines(const std::string& path) {
+  TextLines lines = ReadTextFile(path);
+  CheckScheduleLength(lines, path);
+  return lines;
 }
 
 std::optional<int32_t> FitScheduleToRace(THeats& round, int32_t laneCount, int32_t racerCount) {

@@ -8,23 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "line_text.h"
 #include "notifier.h"
 #include "race_types.h"
 
 namespace velmora {
 
 // The file's lane count above this is refused like a lane count of 0: no
-// track has that many lanes and each heat would hold that many entries.
+// track has that many lanes.
 inline constexpr int32_t kMaxScheduleLanes = 1000;
+// A heat keeps the entries of this many lanes at most, the widest track;
+// fitting to a race cuts every heat to the race's lanes anyway.
+inline constexpr int32_t kScheduleLanesKept = 8;
 
 // The round a schedule file's lines describe: line 1 "KEY:lanes", then one
-// heat per line. An invalid lane count informs "Invalid Race Schedule File"
-// and gives a round without real heats.
-THeats ScheduleFromLines(const std::vector<std::string>& lines, Notifier& notifier);
+// heat per line, each with min(lanes, kScheduleLanesKept) entries. An invalid
+// lane count informs "Invalid Race Schedule File" and gives a round without
+// real heats.
+THeats ScheduleFromLines(const TextLines& lines, Notifier& notifier);
 
 // The lines of a schedule file (CR LF, LF or CR). Throws FileError naming the
-// file when it cannot be read.
-std::vector<std::string> ReadScheduleLines(const std::string& path);
+// file when it cannot be read or holds more than kMaxScheduleHeats heats.
+TextLines ReadScheduleLines(const std::string& path);
 
 // Makes every real heat of an imported round exactly `laneCount` lanes wide
 // (missing lanes empty, extra lanes dropped) and empties every lane whose

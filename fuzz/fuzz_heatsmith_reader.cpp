@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   try {
-    velmora::HeatsmithSchedule s = velmora::ParseHeatsmithSchedule(velmora::SplitLines(bytes));
+    velmora::HeatsmithSchedule s = velmora::ParseHeatsmithSchedule(velmora::TextLines(bytes));
     if (s.LaneCount < 0 || s.LaneCount > 9)
       std::abort();
     for (const auto& row : s.Rows) {

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SilentNotifier notifier;
   NoRaceDisplays displays;
   try {
-    LoadRaceLines(race, SplitLines(bytes), "fuzz.vsr", random, notifier, displays);
+    LoadRaceLines(race, TextLines(bytes), "fuzz.vsr", random, notifier, displays);
   } catch (const FileError&) {
     return 0;
   }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   std::vector<LoadedRacerListRow> loaded;
   try {
-    loaded = ParseRacerList(SplitLines(bytes), "fuzz.vrl");
+    loaded = ParseRacerList(TextLines(bytes), "fuzz.vrl");
   } catch (const FileError&) {
     return 0;
   }

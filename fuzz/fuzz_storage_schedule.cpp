@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   std::string bytes(reinterpret_cast<const char*>(data), size);
   SilentNotifier notifier;
-  THeats round = ScheduleFromLines(SplitLines(bytes), notifier);
+  THeats round = ScheduleFromLines(TextLines(bytes), notifier);
   if (round.Heats.empty() || !round.Heats.back().LaneCars.empty())
     std::abort();
   size_t lanes = HeatCount(round) > 0 ? round.Heats[0].LaneCars.size() : 0;

@@ -1,7 +1,6 @@
 #include "fields.h"
 
-#include "line_text.h"
-
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,10 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace velmora {
 
-std::string GetField(char delimiter, const std::string& line, int n) {
+std::string GetField(char delimiter, std::string_view line, int n) {
   return FieldOfLine(delimiter, line, n);
 }
 
@@ -20,8 +20,8 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return SplitTextLines(bytes);
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-  return ReadTextFileLines(path);
+TextLines ReadLines(const std::string& path) {
+  return ReadTextFile(path);
 }
 
 namespace {
@@ -35,35 +35,91 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-[[noreturn]] void CannotCreate(const std::string& path, int error) {
-  throw FileError("Cannot create file " + path + ": " + std::strerror(error));
+std::string BaseOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+[[noreturn]] void CannotCreate(const std::string& path, const std::string& reason) {
+  throw FileError("Cannot create file " + path + ": " + reason);
+}
 
-void WriteFileAtomic(const std::string& path, const std::string& bytes) {
-  if (path.empty())
-    CannotCreate(path, ENOENT);
-  // The rename below would replace a read-only file; refuse as opening it would.
-  if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
-    CannotCreate(path, errno);
-  std::string base =
-      path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-  std::string pattern = FolderOf(path) + "/." + base + ".tmp-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0)
-    CannotCreate(path, errno);
-  // Keep the permissions an existing file had; new files get the usual ones.
-  struct stat existing {};
-  if (stat(path.c_str(), &existing) == 0) {
-    fchmod(fd, existing.st_mode & 07777);
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+[[noreturn]] void CannotCreate(const std::string& path, int error) {
+  CannotCreate(path, std::strerror(error));
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { Close(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // The error of closing, 0 when it closed well.
+  int Close() {
+    int error = 0;
+    if (fd_ >= 0 && close(fd_) != 0)
+      error = errno;
+    fd_ = -1;
+    return error;
   }
+
+ private:
+  int fd_;
+};
+
+// The file a save of `path` replaces. A symbolic link is followed to the file
+// it names, so that the link stays and the race it names is the one saved.
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+      return current;
+    std::string link(256, '\0');
+    for (;;) {
+      ssize_t n = readlink(current.c_str(), link.data(), link.size());
+      if (n < 0)
+        CannotCreate(path, errno);
+      if (static_cast<size_t>(n) < link.size()) {
+        link.resize(static_cast<size_t>(n));
+        break;
+      }
+      link.resize(link.size() * 2);
+    }
+    current = (!link.empty() && link[0] == '/') ? link : FolderOf(current) + "/" + link;
+  }
+  CannotCreate(path, ELOOP);
+}
+
+// Temporaries ".NAME.tmp-XXXXXX" that saves of earlier versions left when
+// they were interrupted; each save made a new one.
+void RemoveOldTemporaries(int folder, const std::string& base) {
+  const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return;
+  }
+  const std::string prefix = "." + base + ".tmp-";
+  std::vector<std::string> old;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+      old.push_back(name);
+  }
+  closedir(dir);
+  for (const std::string& name : old) {
+    struct stat info {};
+    if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      unlinkat(folder, name.c_str(), 0);
+  }
+}
+
+void WriteAll(int fd, const std::string& bytes, const std::string& path,
+              const std::function<void()>& cleanUp) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -71,28 +127,112 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes) {
       if (errno == EINTR)
         continue;
       int error = errno;
-      close(fd);
-      unlink(name.data());
+      cleanUp();
       CannotCreate(path, error);
     }
     done += static_cast<size_t>(n);
   }
   if (fsync(fd) != 0 && errno != EINVAL) {
     int error = errno;
-    close(fd);
-    unlink(name.data());
+    cleanUp();
     CannotCreate(path, error);
   }
-  if (close(fd) != 0) {
+}
+
+}  // namespace
+
+void WriteFileAtomic(const std::string& path, const std::string& bytes) {
+  WriteFileAtomicVia(path, bytes, true);
+}
+
+void WriteFileAtomicVia(const std::string& path, const std::string& bytes, bool unnamed) {
+  if (path.empty())
+    CannotCreate(path, ENOENT);
+  const std::string target = FollowLinks(path);
+  struct stat existing {};
+  const bool exists = stat(target.c_str(), &existing) == 0;
+  if (exists) {
+    // The rename below would put a file in place of any of these.
+    if (S_ISDIR(existing.st_mode))
+      CannotCreate(path, EISDIR);
+    if (!S_ISREG(existing.st_mode))
+      CannotCreate(path, "not a regular file");
+    // ... and would replace a read-only file; refuse as opening it would.
+    if (access(target.c_str(), W_OK) != 0)
+      CannotCreate(path, errno);
+  }
+  // Keep the permissions an existing file had; new files get the usual ones.
+  mode_t mode = 0;
+  if (exists) {
+    mode = existing.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  const std::string base = BaseOf(target);
+  const std::string temporary = "." + base + ".tmp";
+  Descriptor folder(open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0)
+    CannotCreate(path, errno);
+  RemoveOldTemporaries(folder.get(), base);
+
+  // An unnamed file gets its name only once it is whole; linking it needs
+  // /proc.
+  if (unnamed && access("/proc/self/fd", F_OK) != 0)
+    unnamed = false;
+  int fd = -1;
+  if (unnamed) {
+    fd = openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    unnamed = fd >= 0;
+  }
+  if (!unnamed) {
+    // Whatever holds the name, a temporary an interrupted save left or
+    // something planted there, goes first: unlinking never follows a link,
+    // and O_EXCL with O_NOFOLLOW creates a new file or fails.
+    if (unlinkat(folder.get(), temporary.c_str(), 0) != 0 && errno != ENOENT)
+      CannotCreate(path, errno);
+    fd = openat(folder.get(), temporary.c_str(),
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+      CannotCreate(path, errno);
+  }
+  Descriptor file(fd);
+  bool named = !unnamed;
+  auto cleanUp = [&] {
+    file.Close();
+    if (named)
+      unlinkat(folder.get(), temporary.c_str(), 0);
+  };
+  fchmod(file.get(), mode);
+  WriteAll(file.get(), bytes, path, cleanUp);
+
+  if (unnamed) {
+    const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+    for (int attempt = 0;; ++attempt) {
+      unlinkat(folder.get(), temporary.c_str(), 0);
+      if (linkat(AT_FDCWD, self.c_str(), folder.get(), temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        break;
+      }
+      if (errno == EEXIST && attempt < 3)
+        continue;  // another save of the same file put its temporary there
+      int error = errno;
+      cleanUp();
+      CannotCreate(path, error);
+    }
+    named = true;
+  }
+  if (int error = file.Close()) {
+    cleanUp();
+    CannotCreate(path, error);
+  }
+  if (renameat(folder.get(), temporary.c_str(), folder.get(), base.c_str()) != 0) {
     int error = errno;
-    unlink(name.data());
+    cleanUp();
     CannotCreate(path, error);
   }
-  if (std::rename(name.data(), path.c_str()) != 0) {
-    int error = errno;
-    unlink(name.data());
-    CannotCreate(path, error);
-  }
+  fsync(folder.get());  // the rename itself lasts
 }
 
 void WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
@@ -128,8 +268,8 @@ void WriteScheduleFile(const std::string& path, int laneCount,
   WriteLinesAtomic(path, ScheduleFileLines(laneCount, rows));
 }
 
-HeatsmithSchedule ParseHeatsmithSchedule(const std::vector<std::string>& lines) {
-  std::string first = lines.empty() ? std::string() : lines[0];
+HeatsmithSchedule ParseHeatsmithSchedule(const TextLines& lines) {
+  const std::string first = lines.empty() ? std::string() : std::string(lines[0]);
   if (first.size() < 7 || first[6] < '0' || first[6] > '9') {
     std::string seventh = first.size() < 7 ? std::string() : first.substr(6, 1);
     throw ConversionError("'" + seventh + "' is not a valid integer value");
@@ -139,8 +279,10 @@ HeatsmithSchedule ParseHeatsmithSchedule(const std::vector<std::string>& lines) 
   schedule.HasHeats = first.compare(0, 5, "LANES") == 0;
   if (!schedule.HasHeats)
     return schedule;
+  schedule.Rows.reserve(lines.size() - 1);
   for (size_t k = 1; k < lines.size(); ++k) {
     ScheduleRow row;
+    row.reserve(static_cast<size_t>(schedule.LaneCount));
     for (int lane = 1; lane <= schedule.LaneCount; ++lane) {
       row.push_back(GetField(',', lines[k], lane));
     }
@@ -150,7 +292,9 @@ HeatsmithSchedule ParseHeatsmithSchedule(const std::vector<std::string>& lines) 
 }
 
 HeatsmithSchedule ReadHeatsmithSchedule(const std::string& path) {
-  return ParseHeatsmithSchedule(ReadLines(path));
+  const TextLines lines = ReadLines(path);
+  CheckScheduleLength(lines, path);
+  return ParseHeatsmithSchedule(lines);
 }
 
 }  // namespace velmora

@@ -4,30 +4,41 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "errors.h"  // header-only: FileError, ConversionError
+#include "errors.h"     // header-only: FileError, ConversionError
+#include "line_text.h"  // header-only: TextLines and the file limits
 
 namespace velmora {
 
 // The n-th (1-based) field of `line` split at `delimiter`. A trailing
 // delimiter is optional; fields past the last delimiter are empty, and an
 // empty line is a line of empty fields.
-std::string GetField(char delimiter, const std::string& line, int n);
+std::string GetField(char delimiter, std::string_view line, int n);
 
 // The lines of an 8-bit text file; lines may end with CR LF, LF or CR, and a
-// final line ending does not start another line. Throws FileError.
-std::vector<std::string> ReadLines(const std::string& path);
+// final line ending does not start another line. Only regular files of at
+// most kMaxTextFileBytes are read. Throws FileError naming the file.
+TextLines ReadLines(const std::string& path);
 // Splits bytes into lines by the same rule.
 std::vector<std::string> SplitLines(const std::string& bytes);
 
 // Writes `lines`, each ended by CR LF (a CR or LF inside a line becomes a
-// space), to a temporary file in the target's
-// folder and renames it over the target, so a failed write never destroys an
-// existing file. Throws FileError "Cannot create file PATH: REASON".
+// space), so that a failed or interrupted write never destroys an existing
+// file: the bytes go to a temporary file in the target's folder, which is
+// then renamed over the target. A symbolic link is written through: the file
+// it names is replaced, in that file's folder, and the link stays. A target
+// that is a folder, device or FIFO is refused. Throws FileError
+// "Cannot create file PATH: REASON".
 void WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
 // The same for bytes written as they are.
 void WriteFileAtomic(const std::string& path, const std::string& bytes);
+// The temporary file is unnamed where the file system allows it (a save
+// killed half way then leaves nothing) and otherwise, or when `unnamed` is
+// false, ".NAME.tmp" beside the target, where the next save replaces one
+// left behind. Leftovers ".NAME.tmp-XXXXXX" of earlier versions are removed.
+void WriteFileAtomicVia(const std::string& path, const std::string& bytes, bool unnamed);
 
 // One heat row of a schedule as Heatsmith holds it: the text of each lane
 // cell, lane 1 first.
@@ -48,8 +59,9 @@ struct HeatsmithSchedule {
 };
 // Parses the lines of a schedule file as Heatsmith does. Throws
 // ConversionError when the seventh character of line 1 is not a digit.
-HeatsmithSchedule ParseHeatsmithSchedule(const std::vector<std::string>& lines);
-// Reads and parses a file; throws FileError when it cannot be read.
+HeatsmithSchedule ParseHeatsmithSchedule(const TextLines& lines);
+// Reads and parses a file; throws FileError when it cannot be read or holds
+// more than kMaxScheduleHeats heats.
 HeatsmithSchedule ReadHeatsmithSchedule(const std::string& path);
 
 }  // namespace velmora

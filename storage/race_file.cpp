@@ -1,5 +1,7 @@
 #include "race_file.h"
 
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "errors.h"
@@ -14,6 +16,8 @@ namespace velmora {
 namespace {
 
 constexpr size_t kHeaderLines = 22;
+constexpr const char* kNoSection =
+    "the line belongs to no section (lanes, groups, rounds and heats, racers)";
 
 const char* const kRaceTypeNames[] = {"LaneRotation", "RoundRobin",        "Stearns",
                                       "PerfectN",     "SingleElimination", "DoubleElimination",
@@ -41,18 +45,18 @@ int PinItem(int32_t pin) {
   return pin < INT32_MIN + 2 ? -1 : pin - 2;
 }
 
-bool Contains(const std::string& line, const char* word) {
-  return line.find(word) != std::string::npos;
+bool Contains(std::string_view line, const char* word) {
+  return line.find(word) != std::string_view::npos;
 }
 
 // The text after the first colon; a line without a colon has an empty value.
-std::string ValueOf(const std::string& line) {
+std::string ValueOf(std::string_view line) {
   size_t colon = line.find(':');
-  return colon == std::string::npos ? std::string() : line.substr(colon + 1);
+  return colon == std::string_view::npos ? std::string() : std::string(line.substr(colon + 1));
 }
 
-std::string From(const std::string& line, size_t index) {
-  return line.size() > index ? line.substr(index) : std::string();
+std::string From(std::string_view line, size_t index) {
+  return line.size() > index ? std::string(line.substr(index)) : std::string();
 }
 
 // Refusals name the file and the 1-based line.
@@ -84,7 +88,7 @@ class Reader {
   const std::string& path_;
 };
 
-void ReadHeader(RaceState& race, const std::vector<std::string>& lines, const Reader& reader,
+void ReadHeader(RaceState& race, const TextLines& lines, const Reader& reader,
                 LoadedRaceView& view) {
   auto keyed = [&](size_t n, const char* key) { return Contains(lines[n], key); };
 
@@ -312,8 +316,8 @@ std::string SaveRace(const RaceState& race, const std::string& path) {
   return target;
 }
 
-RaceState ParseRaceFile(const RaceState& previous, const std::vector<std::string>& lines,
-                        const std::string& path, LoadedRaceView& view) {
+RaceState ParseRaceFile(const RaceState& previous, const TextLines& lines, const std::string& path,
+                        LoadedRaceView& view) {
   Reader reader(path);
   if (lines.size() < kHeaderLines) {
     reader.Refuse(lines.size(), "the file ends inside the header, which has 22 lines");
@@ -334,9 +338,11 @@ RaceState ParseRaceFile(const RaceState& previous, const std::vector<std::string
     lane.Name = From(value, 9);
     race.Lanes.push_back(lane);
     view.LaneRows.emplace_back(lane.Name, ColorToText(lane.Color));
+    if (race.Lanes.size() > 8)
+      break;  // refused below; no use reading on
   }
   if (race.Lanes.size() > 8)
-    reader.Refuse(n - 1, "a track has at most 8 lanes");
+    reader.Refuse(n, "a track has at most 8 lanes");
   race.LaneCount = static_cast<int32_t>(race.Lanes.size());
   view.LanesItem = race.LaneCount - 1;
   const size_t lanes = race.Lanes.size();
@@ -350,11 +356,15 @@ RaceState ParseRaceFile(const RaceState& previous, const std::vector<std::string
   view.GroupRows = race.GroupNames;
 
   // Rounds and heats; car positions are checked once the racers are known.
+  // Only what that check needs is kept: the first negative car, and each car
+  // above every car before it (a car above the racer count is above the
+  // count for the first time at one of these).
   struct CarEntry {
     size_t line;
     int32_t car;
   };
-  std::vector<CarEntry> cars;
+  std::optional<CarEntry> firstNegative;
+  std::vector<CarEntry> highest;
   for (; n < lines.size() && (Contains(lines[n], "ROUND") || Contains(lines[n], "HEAT")); ++n) {
     if (Contains(lines[n], "ROUND")) {
       if (lanes == 0)
@@ -375,12 +385,17 @@ RaceState ParseRaceFile(const RaceState& previous, const std::vector<std::string
     heat.Times.resize(lanes);
     heat.Places.resize(lanes);
     for (size_t k = 0; k < lanes; ++k) {
-      const std::string& line = lines[n + 1 + k];
-      heat.LaneCars[k] = TextToInteger(GetField(':', line, 3)).value_or(0);
-      heat.Times[k] = TextToCurrency(GetField(':', line, 4), Currency());
+      const size_t at = n + 1 + k;
+      const std::string_view line = lines[at];
+      const int32_t car = TextToInteger(std::string(FieldView(':', line, 3))).value_or(0);
+      heat.LaneCars[k] = car;
+      heat.Times[k] = TextToCurrency(std::string(FieldView(':', line, 4)), Currency());
       if (heat.Times[k] > Currency())
         heat.Raced = true;
-      cars.push_back({n + 1 + k, heat.LaneCars[k]});
+      if (car < 0 && !firstNegative)
+        firstNegative = CarEntry{at, car};
+      if (car > 0 && (highest.empty() || car > highest.back().car))
+        highest.push_back({at, car});
     }
     n += lanes;
     std::vector<THeat>& heats = race.Rounds.back().Heats;
@@ -389,14 +404,20 @@ RaceState ParseRaceFile(const RaceState& previous, const std::vector<std::string
   race.RoundCount = static_cast<int32_t>(race.Rounds.size());
 
   // Racer blocks: "RACER:", then racer name, car name, car number and group,
-  // each value at the fixed position after its key.
-  for (; n + 1 < lines.size(); ++n) {
-    if (!Contains(lines[n], "ACER:"))
+  // each value at the fixed position after its key. Every other line from
+  // here on must be empty: a line no section reads means lines went astray
+  // (doubled line ends, a stray line between sections), and loading on would
+  // silently drop what follows it.
+  auto line = [&](size_t at) { return at < lines.size() ? lines[at] : std::string_view(); };
+  for (; n < lines.size(); ++n) {
+    const std::string_view text = lines[n];
+    if (!Contains(text, "ACER:")) {
+      if (!text.empty())
+        reader.Refuse(n, kNoSection);
       continue;
-    auto line = [&](size_t at) -> const std::string& {
-      static const std::string kNone;
-      return at < lines.size() ? lines[at] : kNone;
-    };
+    }
+    if (n + 1 == lines.size())
+      break;  // a RACER line as the last line is ignored
     TCar car;
     car.Times.assign(1, Currency());
     if (Contains(line(n + 1), "ACERNAME:"))
@@ -408,32 +429,41 @@ RaceState ParseRaceFile(const RaceState& previous, const std::vector<std::string
     if (Contains(line(n + 4), "ROUP:")) {
       car.Group = TextToInteger(From(line(n + 4), 6)).value_or(-1);
     }
-    race.Cars.Items.push_back(car);
-    view.Racers.push_back({car.CarName, car.RacerName, car.CarNumber, car.Group});
+    race.Cars.Items.push_back(std::move(car));
     n += 4;
   }
   race.RacerCount = static_cast<int32_t>(race.Cars.Items.size());
   // A group index that names no group of the file is no group.
-  for (size_t i = 0; i < race.Cars.Items.size(); ++i) {
-    TCar& car = race.Cars.Items[i];
-    if (car.Group < -1 || car.Group >= static_cast<int32_t>(race.GroupNames.size())) {
+  view.Racers.reserve(race.Cars.Items.size());
+  for (TCar& car : race.Cars.Items) {
+    if (car.Group < -1 || car.Group >= static_cast<int32_t>(race.GroupNames.size()))
       car.Group = -1;
-      view.Racers[i].Group = -1;
-    }
+    view.Racers.push_back({car.CarName, car.RacerName, car.CarNumber, car.Group});
   }
 
-  for (const CarEntry& entry : cars) {
-    if (entry.car < 0 || entry.car > race.RacerCount) {
-      reader.Refuse(entry.line, "a heat names racer " + std::to_string(entry.car) +
-                                    " but the file has " + std::to_string(race.RacerCount) +
-                                    " racers");
+  std::optional<CarEntry> stranger = firstNegative;
+  for (const CarEntry& entry : highest) {
+    if (entry.car > race.RacerCount) {
+      if (!stranger || entry.line < stranger->line)
+        stranger = entry;
+      break;
     }
+  }
+  if (stranger) {
+    reader.Refuse(stranger->line, "a heat names racer " + std::to_string(stranger->car) +
+                                      " but the file has " + std::to_string(race.RacerCount) +
+                                      " racers");
   }
 
   race.CurrentHeat = 1;
   race.CurrentRound = 1;
   race.TotalHeats = race.Rounds.empty() ? 0 : HeatCount(race.Rounds[0]);
   return race;
+}
+
+RaceState ParseRaceFile(const RaceState& previous, const std::vector<std::string>& lines,
+                        const std::string& path, LoadedRaceView& view) {
+  return ParseRaceFile(previous, TextLines::FromLines(lines), path, view);
 }
 
 LoadedRaceView LoadRace(RaceState& race, const std::string& path, RaceRandom& random,
@@ -444,6 +474,11 @@ LoadedRaceView LoadRace(RaceState& race, const std::string& path, RaceRandom& ra
 LoadedRaceView LoadRaceLines(RaceState& race, const std::vector<std::string>& lines,
                              const std::string& path, RaceRandom& random, Notifier& notifier,
                              RaceDisplays& displays) {
+  return LoadRaceLines(race, TextLines::FromLines(lines), path, random, notifier, displays);
+}
+
+LoadedRaceView LoadRaceLines(RaceState& race, const TextLines& lines, const std::string& path,
+                             RaceRandom& random, Notifier& notifier, RaceDisplays& displays) {
   LoadedRaceView view;
   RaceState loaded = ParseRaceFile(race, lines, path, view);
   race = std::move(loaded);

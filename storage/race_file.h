@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "line_text.h"
 #include "notifier.h"
 #include "race_displays.h"
 #include "race_random.h"
@@ -82,13 +83,18 @@ LoadedRaceView LoadRace(RaceState& race, const std::string& path, RaceRandom& ra
                         Notifier& notifier, RaceDisplays& displays);
 
 // LoadRace on lines already read; `path` names the file in messages.
+LoadedRaceView LoadRaceLines(RaceState& race, const TextLines& lines, const std::string& path,
+                             RaceRandom& random, Notifier& notifier, RaceDisplays& displays);
 LoadedRaceView LoadRaceLines(RaceState& race, const std::vector<std::string>& lines,
                              const std::string& path, RaceRandom& random, Notifier& notifier,
                              RaceDisplays& displays);
 
 // The parsing part of LoadRace: the race the lines describe, read over a copy
 // of `previous` (header items whose line lacks its key keep their values).
-// Throws FileError as LoadRace does.
+// After the header every non-empty line must belong to a section. Throws
+// FileError as LoadRace does.
+RaceState ParseRaceFile(const RaceState& previous, const TextLines& lines, const std::string& path,
+                        LoadedRaceView& view);
 RaceState ParseRaceFile(const RaceState& previous, const std::vector<std::string>& lines,
                         const std::string& path, LoadedRaceView& view);
 

@@ -6,7 +6,7 @@
 namespace velmora {
 
 THeats ImportSchedule(const std::string& fileName, Notifier& notifier) {
-  return ScheduleFromLines(ReadLines(fileName), notifier);
+  return ScheduleFromLines(ReadScheduleLines(fileName), notifier);
 }
 
 }  // namespace velmora

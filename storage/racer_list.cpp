@@ -1,17 +1,24 @@
 #include "racer_list.h"
 
+#include <string_view>
+
 #include "errors.h"
 #include "fields.h"
 
 namespace velmora {
 namespace {
 
-bool Contains(const std::string& line, const char* word) {
-  return line.find(word) != std::string::npos;
+bool Contains(std::string_view line, const char* word) {
+  return line.find(word) != std::string_view::npos;
 }
 
-std::string From(const std::string& line, size_t index) {
-  return line.size() > index ? line.substr(index) : std::string();
+std::string From(std::string_view line, size_t index) {
+  return line.size() > index ? std::string(line.substr(index)) : std::string();
+}
+
+[[noreturn]] void Refuse(const std::string& path, size_t index, const std::string& problem) {
+  throw FileError("Cannot load racer list " + path + ": line " + std::to_string(index + 1) + ": " +
+                  problem);
 }
 
 }  // namespace
@@ -44,16 +51,22 @@ std::string SaveRacerList(const std::string& path, const std::vector<RacerListRo
   return target;
 }
 
-std::vector<LoadedRacerListRow> ParseRacerList(const std::vector<std::string>& lines,
-                                               const std::string& path) {
+std::vector<LoadedRacerListRow> ParseRacerList(const TextLines& lines, const std::string& path) {
   std::vector<LoadedRacerListRow> rows;
-  for (size_t n = 0; n + 1 < lines.size(); ++n) {
-    if (!Contains(lines[n], "RACER:"))
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const std::string_view line = lines[n];
+    if (!Contains(line, "RACER:")) {
+      // Lines outside the blocks must be empty: anything else means lines
+      // went astray, and reading on would drop racers without a word.
+      if (!line.empty())
+        Refuse(path, n, "the line belongs to no racer block");
       continue;
+    }
+    if (n + 1 == lines.size())
+      break;  // a RACER line as the last line is ignored
     if (n + 3 >= lines.size()) {
-      throw FileError("Cannot load racer list " + path + ": line " +
-                      std::to_string(lines.size() + 1) +
-                      ": the file ends inside the racer block of line " + std::to_string(n + 1));
+      Refuse(path, lines.size(),
+             "the file ends inside the racer block of line " + std::to_string(n + 1));
     }
     LoadedRacerListRow row;
     if (Contains(lines[n + 1], "RACERNAME:"))
@@ -66,6 +79,11 @@ std::vector<LoadedRacerListRow> ParseRacerList(const std::vector<std::string>& l
     n += 3;
   }
   return rows;
+}
+
+std::vector<LoadedRacerListRow> ParseRacerList(const std::vector<std::string>& lines,
+                                               const std::string& path) {
+  return ParseRacerList(TextLines::FromLines(lines), path);
 }
 
 std::vector<LoadedRacerListRow> LoadRacerList(const std::string& path) {

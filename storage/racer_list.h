@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "line_text.h"
+
 namespace velmora {
 
 // One racer row as the list file holds it.
@@ -32,13 +34,16 @@ struct LoadedRacerListRow {
   std::optional<std::string> CarNumber;
 };
 
-// The racer blocks of the file's lines, in file order. Throws FileError
-// naming `path` and the line when the lines end inside a block.
+// The racer blocks of the file's lines, in file order. A block is a line
+// holding "RACER:" and the three lines after it; every other line must be
+// empty. Throws FileError naming `path` and the line when a line belongs to
+// no block or the lines end inside a block.
+std::vector<LoadedRacerListRow> ParseRacerList(const TextLines& lines, const std::string& path);
 std::vector<LoadedRacerListRow> ParseRacerList(const std::vector<std::string>& lines,
                                                const std::string& path);
 
 // Reads a racer list file. Throws FileError when the file cannot be read or
-// ends inside a block; nothing else is changed, so the caller's rows stay.
+// is refused as above; nothing else is changed, so the caller's rows stay.
 std::vector<LoadedRacerListRow> LoadRacerList(const std::string& path);
 
 }  // namespace velmora

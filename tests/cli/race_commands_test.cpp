@@ -1,5 +1,6 @@
 // The race file commands of velmora-cli, run as a separate program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,9 +46,11 @@ class CliTest : public ::testing::Test {
 
   std::string File(const std::string& name) const { return dir_ + "/" + name; }
 
+  // Run under timeout(1): a command that blocks is killed after 10 seconds
+  // (status 137) instead of stopping the test run.
   CliRun Cli(const std::string& args) const {
-    std::string command = Quoted(VELMORA_CLI_PATH) + " " + args + " >" + Quoted(File("out.txt")) +
-                          " 2>" + Quoted(File("err.txt"));
+    std::string command = "timeout -s KILL 10 " + Quoted(VELMORA_CLI_PATH) + " " + args + " >" +
+                          Quoted(File("out.txt")) + " 2>" + Quoted(File("err.txt"));
     int raw = std::system(command.c_str());
     CliRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -203,6 +206,87 @@ TEST_F(CliTest, NewImportingASchedule) {
             "Round 1\nHeat 1 open cars=1,2,3 times=0,0,0 places=\n"
             "Heat 2 open cars=3,1,0 times=0,0,0 places=\n");
   EXPECT_NE(ReadBytes(File("imp.vsr")).find("RACETYPE:Imported\r\n"), std::string::npos);
+}
+
+// Inputs that are not regular files, or too large, are refused before
+// anything is read: none of them blocks or fills the memory.
+TEST_F(CliTest, InputsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
+  mkfifo(File("fifo.vsr").c_str(), 0600);
+  mkdir(File("folder.vsr").c_str(), 0700);
+  Write("huge.vsr", "");
+  ASSERT_EQ(truncate(File("huge.vsr").c_str(), off_t{200} << 20), 0);  // sparse
+  Write("ok.vrl", "RACER:1\r\nRACERNAME:Ann\r\nCARNAME:Bolt\r\nCARNUMBER:1\r\n\r\n");
+  const std::pair<std::string, std::string> inputs[] = {
+      {File("fifo.vsr"), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {File("folder.vsr"), "Is a directory"},
+      {File("huge.vsr"), "larger than 128 MiB, the most Velmora reads"},
+  };
+  for (const auto& [path, reason] : inputs) {
+    const std::string error = "error: Cannot open file " + path + ": " + reason + "\n";
+    for (const std::string& command :
+         {"stats " + Quoted(path), "import-schedule " + Quoted(path),
+          "new --racers 3 --import " + Quoted(path) + " " + Quoted(File("n.vsr")),
+          "new --racer-list " + Quoted(path) + " " + Quoted(File("n.vsr"))}) {
+      CliRun run = Cli(command);
+      EXPECT_EQ(run.status, 1) << command;
+      EXPECT_EQ(run.err, error) << command;
+      EXPECT_TRUE(run.out.empty()) << command;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(File("n.vsr")));
+}
+
+// A command never writes over a file it reads, whatever path names it.
+TEST_F(CliTest, AnOutputThatIsItsOwnInputIsRefused) {
+  const std::string race = ReadBytes(Data("two-lane.vsr"));
+  const std::string list = "RACER:1\r\nRACERNAME:Ann\r\nCARNAME:Bolt\r\nCARNUMBER:1\r\n\r\n";
+  Write("r.vsr", race);
+  Write("r.htm", race);
+  Write("list.vsr", list);
+  Write("heats.vsr", "LANES:2\r\n1,2\r\n");
+  symlink("r.vsr", File("link.vsr").c_str());
+  std::filesystem::create_directory(File("sub"));
+  struct Case {
+    std::string args;
+    std::string output;
+    std::string input;
+  };
+  const std::string r = Quoted(File("r.vsr"));
+  const Case cases[] = {
+      {"report lane-statistics " + r + " " + r, File("r.vsr"), File("r.vsr")},
+      {"report race-results " + Quoted(File("r.htm")) + " " + Quoted(File("r")), File("r.htm"),
+       File("r.htm")},
+      {"report detailed-results " + Quoted(File("r.htm")) + " " + Quoted(File("sub/../r.htm")),
+       File("sub/../r.htm"), File("r.htm")},
+      {"report lane-statistics " + r + " " + Quoted(File("link.vsr")), File("link.vsr"),
+       File("r.vsr")},
+      {"resave " + r + " " + Quoted(File("r")), File("r.vsr"), File("r.vsr")},
+      {"resave " + Quoted(File("link.vsr")) + " " + r, File("r.vsr"), File("link.vsr")},
+      {"new --racer-list " + Quoted(File("list.vsr")) + " " + Quoted(File("list")),
+       File("list.vsr"), File("list.vsr")},
+      {"new --racers 2 --lanes 2 --import " + Quoted(File("heats.vsr")) + " " +
+           Quoted(File("heats.vsr")),
+       File("heats.vsr"), File("heats.vsr")},
+  };
+  for (const Case& c : cases) {
+    CliRun run = Cli(c.args);
+    EXPECT_EQ(run.status, 1) << c.args;
+    EXPECT_EQ(run.err,
+              "error: Cannot create file " + c.output + ": it is the input file " + c.input + "\n")
+        << c.args;
+    EXPECT_TRUE(run.out.empty()) << c.args;
+  }
+  EXPECT_EQ(ReadBytes(File("r.vsr")), race);
+  EXPECT_EQ(ReadBytes(File("r.htm")), race);
+  EXPECT_EQ(ReadBytes(File("list.vsr")), list);
+  EXPECT_EQ(ReadBytes(File("heats.vsr")), "LANES:2\r\n1,2\r\n");
+
+  // Saving back into the race is what record is for.
+  CliRun record = Cli("record " + Quoted(File("r.vsr")) +
+                      " --round 1 --heat 2 --times 2.1,2.2 --out " + Quoted(File("link.vsr")));
+  EXPECT_EQ(record.status, 0) << record.err;
+  EXPECT_NE(ReadBytes(File("r.vsr")).find("LANE:1:2:2.1\r\nLANE:2:1:2.2\r\n"), std::string::npos);
 }
 
 }  // namespace

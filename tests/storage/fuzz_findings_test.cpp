@@ -47,6 +47,26 @@ TEST_P(RaceFileFinding, LoadsConsistentlyAndRoundTrips) {
   EXPECT_EQ(RaceFileLines(again), saved);
 }
 
+// The finals finding as found has lines that belong to no section, which
+// the reader now refuses; its resaved copy holds what the reader made of it
+// before and must keep loading without gaining rounds.
+TEST(RaceFileFindings, TheFinalsFindingResavedLoadsWithoutGainingARound) {
+  RaceState race;
+  RaceRandom random;
+  testing::RecordingNotifier notifier;
+  NoRaceDisplays displays;
+  const std::string path = testing::DataPath("fuzz/finals-without-finalists-resaved.vsr");
+  EXPECT_THROW(LoadRace(race, testing::DataPath("fuzz/finals-without-finalists.vsr"), random,
+                        notifier, displays),
+               FileError);
+  LoadRace(race, path, random, notifier, displays);
+  EXPECT_EQ(race.GroupsMethod, GroupsMethod::Finals);
+  EXPECT_EQ(race.RoundCount, 1);
+  RaceState again;
+  LoadRaceLines(again, RaceFileLines(race), "saved.vsr", random, notifier, displays);
+  EXPECT_EQ(again.RoundCount, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Findings, RaceFileFinding, ::testing::ValuesIn(FindingFiles()),
                          [](const auto& info) {
                            std::string name;

@@ -307,15 +307,26 @@ const OddFile kOddFiles[] = {
        EXPECT_EQ(view.RaceName, "");
      }},
     {"LaneInAGroupName",
-     [](auto& lines) { lines.insert(lines.begin() + 24, "GROUP:xx00FF00xLANE"); }, nullptr,
+     [](auto& lines) {
+       // Each heat gets a third lane line, so that the file reads whole.
+       lines.insert(lines.begin() + 31, "LANE:3:0:0");
+       lines.insert(lines.begin() + 28, "LANE:3:0:0");
+       lines.insert(lines.begin() + 24, "GROUP:xx00FF00xLANE");
+     },
+     nullptr,
      [](const RaceState& race, const LoadedRaceView&) {
        EXPECT_EQ(race.LaneCount, 3);
        EXPECT_EQ(race.Lanes[2].Name, "LANE");
        EXPECT_EQ(race.Lanes[2].Color, 0x00FF00);
        EXPECT_TRUE(race.GroupNames.empty());
-       // Heats now read three lane lines each, so the heat section shifts.
-       EXPECT_EQ(race.Rounds[0].Heats[0].LaneCars.size(), 3u);
+       EXPECT_EQ(race.Rounds[0].Heats[0].LaneCars, (TIntArray{1, 2, 0}));
+       EXPECT_EQ(race.Rounds[0].Heats[1].LaneCars, (TIntArray{2, 1, 0}));
      }},
+    {"LaneInAGroupNameShiftsTheHeats",
+     [](auto& lines) { lines.insert(lines.begin() + 24, "GROUP:xx00FF00xLANE"); },
+     // Heats read three lane lines each: heat 1 takes the HEAT line of heat
+     // 2, whose lane lines then belong to no section.
+     "line 31: the line belongs to no section", nullptr},
     {"CrOnly", [](auto&) {}, nullptr,
      [](const RaceState& race, const LoadedRaceView&) {
        EXPECT_EQ(race.RacerCount, 2);
@@ -407,6 +418,31 @@ const OddFile kOddFiles[] = {
        EXPECT_EQ(race.TimerKind, TimerKind::SmartLine);  // of the race before
        EXPECT_EQ(race.TimerType, "Sundial");
        EXPECT_FALSE(view.TimerItem.has_value());
+     }},
+    // Doubled line ends put an empty line after every line: the header
+    // then ends half way, and the first line after it, TIMERPORT, belongs
+    // to no section.
+    {"CrCrLf", [](auto&) {}, "line 23: the line belongs to no section", nullptr, "\r\r\n"},
+    {"StrayLineBetweenLanesAndRounds",
+     [](auto& lines) { lines.insert(lines.begin() + 24, "Red lane is fast"); },
+     "line 25: the line belongs to no section", nullptr},
+    {"EmptyLineBetweenLanesAndRounds", [](auto& lines) { lines.insert(lines.begin() + 24, ""); },
+     "line 26: the line belongs to no section", nullptr},
+    {"GroupAfterTheRounds", [](auto& lines) { lines.insert(lines.begin() + 31, "GROUP:Red"); },
+     "line 32: the line belongs to no section", nullptr},
+    {"StrayLineBetweenRacers", [](auto& lines) { lines[37] = "x"; },
+     "line 38: the line belongs to no section", nullptr},
+    {"StrayLastLine", [](auto& lines) { lines.push_back("the end"); },
+     "line 45: the line belongs to no section", nullptr},
+    {"EmptyLinesBetweenRacers",
+     [](auto& lines) {
+       lines.insert(lines.begin() + 37, "");
+       lines.push_back("");
+     },
+     nullptr,
+     [](const RaceState& race, const LoadedRaceView&) {
+       EXPECT_EQ(race.RacerCount, 2);
+       EXPECT_EQ(race.Cars.Items[1].CarName, "Comet");
      }},
     {"NoRacersForTheHeats", [](auto& lines) { lines.resize(32); },
      "line 27: a heat names racer 1 but the file has 0 racers", nullptr},

@@ -57,8 +57,58 @@ TEST(RacerList, OddBlocks) {
       ParseRacerList({"RACER:1", "RACERNAME:A", "CARNAME:B", "CARNUMBER:1", "RACER:2"}, "list.vrl")
           .size(),
       1u);
-  EXPECT_TRUE(ParseRacerList({"no racers here", ""}, "list.vrl").empty());
+  // Empty lines between blocks, and a list of nothing but empty lines.
+  EXPECT_EQ(ParseRacerList({"", "RACER:1", "RACERNAME:A", "CARNAME:B", "CARNUMBER:1", "", "", "",
+                            "RACER:2", "RACERNAME:C", "CARNAME:D", "CARNUMBER:2"},
+                           "list.vrl")
+                .size(),
+            2u);
+  EXPECT_TRUE(ParseRacerList({"", ""}, "list.vrl").empty());
 }
+
+// A damaged list is refused whole, with the first line no block reads.
+struct RefusedList {
+  const char* name;
+  const char* bytes;
+  const char* message;  // after "Cannot load racer list PATH: "
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedList& list) {
+  return out << list.name;
+}
+
+class RacerListRefused : public ::testing::TestWithParam<RefusedList> {};
+
+TEST_P(RacerListRefused, NamesTheFileAndTheLine) {
+  ScratchDir dir;
+  const std::string path = dir.File("list.vrl");
+  WriteBytes(path, GetParam().bytes);
+  try {
+    LoadRacerList(path);
+    FAIL() << "loaded";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot load racer list " + path + ": " + GetParam().message);
+  }
+}
+
+const RefusedList kRefusedLists[] = {
+    {"NoRacersHere", "no racers here\r\n\r\n", "line 1: the line belongs to no racer block"},
+    // Doubled line ends: the first block takes an empty line, the racer name
+    // and another empty line; the car name line is then left over.
+    {"CrCrLf", "RACER:1\r\r\nRACERNAME:Ann\r\r\nCARNAME:Bolt\r\r\nCARNUMBER:1\r\r\n\r\r\n",
+     "line 5: the line belongs to no racer block"},
+    {"StrayLineBetweenBlocks",
+     "RACER:1\r\nRACERNAME:Ann\r\nCARNAME:Bolt\r\nCARNUMBER:1\r\n\r\nBen\r\n"
+     "RACER:2\r\nRACERNAME:Ben\r\nCARNAME:Comet\r\nCARNUMBER:2\r\n\r\n",
+     "line 6: the line belongs to no racer block"},
+    {"StrayLastLine", "RACER:1\r\nRACERNAME:Ann\r\nCARNAME:Bolt\r\nCARNUMBER:1\r\n\r\nthe end",
+     "line 6: the line belongs to no racer block"},
+    {"EndsInsideABlock", "RACER:1\r\nRACERNAME:Ann\r\nCARNAME:Bolt\r\n",
+     "line 4: the file ends inside the racer block of line 1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RacerListRefused, ::testing::ValuesIn(kRefusedLists),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RacerList, UnreadableListsAreRefused) {
   EXPECT_THROW(ParseRacerList({"RACER:1", "RACERNAME:Ann", "CARNAME:Bolt"}, "list.vrl"), FileError);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "errors.h"
+#include "fields.h"
 #include "recording_notifier.h"
 #include "schedule_import.h"
 #include "storage_test_util.h"
@@ -63,7 +64,11 @@ const ScheduleCase kSchedules[] = {
     {"NegativeLanes", "LANES:-2\r\n1,2\r\n", {}, true},
     {"AbsurdLaneCount", "LANES:99999\r\n1\r\n", {}, true},
     {"AnyKeyword", "XYZ:4\n1,2,3,4\n", {{1, 2, 3, 4}}},
-    {"SeveralDigits", "LANES:10\r\n1,2,3,4,5,6,7,8,9,10\r\n", {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}},
+    // Lanes past the eighth are not kept: no track has them.
+    {"SeveralDigits", "LANES:10\r\n1,2,3,4,5,6,7,8,9,10\r\n", {{1, 2, 3, 4, 5, 6, 7, 8}}},
+    {"LargeLaneCountKeepsEightEntries",
+     "LANES:1000\r\n\r\n2\r\n",
+     {{1, 1, 1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1, 1, 1}}},
     {"EmptyFieldIsFirstRacer", "LANES:3\r\n3,,5\r\n", {{3, 1, 5}}},
     {"ShortLineIsFirstRacer", "LANES:3\r\n3,5\r\n", {{3, 5, 1}}},
     {"ExtraEntriesIgnored", "LANES:4\r\n1,2,3,4,5\r\n", {{1, 2, 3, 4}}},
@@ -88,6 +93,36 @@ TEST(ImportSchedule, AnUnreadableFileThrowsNamingIt) {
   }
   EXPECT_THROW(ImportSchedule(VELMORA_TEST_DATA, notifier), FileError);  // a folder
   EXPECT_THROW(ReadScheduleLines(VELMORA_TEST_DATA), FileError);
+  EXPECT_TRUE(notifier.messages.empty());
+}
+
+// A heat costs memory whatever its line holds, so the number of heat lines
+// is bounded; both programs' readers refuse a longer file whole.
+TEST(ImportSchedule, MoreHeatsThanTheLimitAreRefused) {
+  ScratchDir dir;
+  std::string bytes = "LANES:2\n";
+  for (size_t i = 0; i < kMaxScheduleHeats; ++i)
+    bytes += "1,2\n";
+  WriteBytes(dir.File("full.vrs"), bytes);
+  WriteBytes(dir.File("over.vrs"), bytes + "\n");
+  RecordingNotifier notifier;
+  EXPECT_EQ(HeatCount(ImportSchedule(dir.File("full.vrs"), notifier)), 10000);
+  EXPECT_EQ(ReadHeatsmithSchedule(dir.File("full.vrs")).Rows.size(), 10000u);
+
+  const std::string refusal = "Cannot load race schedule " + dir.File("over.vrs") +
+                              ": line 10002: a schedule has at most 10000 heats";
+  try {
+    ImportSchedule(dir.File("over.vrs"), notifier);
+    ADD_FAILURE() << "imported";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), refusal);
+  }
+  try {
+    ReadHeatsmithSchedule(dir.File("over.vrs"));
+    ADD_FAILURE() << "read";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), refusal);
+  }
   EXPECT_TRUE(notifier.messages.empty());
 }
 

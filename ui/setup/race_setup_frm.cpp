@@ -143,11 +143,14 @@ void TRace_Setup_Frm::ShowLoaded(const LoadedRaceView& view) {
 
   // The group rows: the file's groups, or one row keeping the name it had.
   TStringGrid& grid = *Groups_StringGrid;
-  grid.SetRowCount(1);
-  for (size_t k = 0; k < view.GroupRows.size(); ++k) {
-    const int row = static_cast<int>(k);
-    grid.SetRowCount(row + 1);
-    grid.SetCell(0, row, FromRaceText(view.GroupRows[k]));
+  {
+    TStringGrid::Batch batch(grid);
+    grid.SetRowCount(1);
+    for (size_t k = 0; k < view.GroupRows.size(); ++k) {
+      const int row = static_cast<int>(k);
+      grid.SetRowCount(row + 1);
+      grid.SetCell(0, row, FromRaceText(view.GroupRows[k]));
+    }
   }
   // The group choice keeps what "Use Groups" gave it above, from the rows
   // as they were then; it follows the loaded groups at the next name change

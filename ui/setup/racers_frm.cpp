@@ -230,9 +230,10 @@ void TRacers_Frm::StartEmptyList(bool keepGroups) {
 }
 
 void TRacers_Frm::ShowRacerList(const std::vector<LoadedRacerListRow>& racers) {
+  TStringGrid& grid = *Racer_StringGrid;
+  TStringGrid::Batch batch(grid);
   // A list holds no groups: the group column stays as it was.
   StartEmptyList(true);
-  TStringGrid& grid = *Racer_StringGrid;
   int row = 1;
   for (const LoadedRacerListRow& racer : racers) {
     if (racer.RacerName)
@@ -248,10 +249,11 @@ void TRacers_Frm::ShowRacerList(const std::vector<LoadedRacerListRow>& racers) {
 }
 
 void TRacers_Frm::ShowLoaded(const LoadedRaceView& view, const QStringList& groupRows) {
+  TStringGrid& grid = *Racer_StringGrid;
+  TStringGrid::Batch batch(grid);
   // The race's racers replace the rows whole: a racer of no group must not
   // show the group of the racer the row held before.
   StartEmptyList(false);
-  TStringGrid& grid = *Racer_StringGrid;
   int row = 1;
   for (const LoadedRacer& racer : view.Racers) {
     grid.SetCell(kCarName, row, FromRaceText(racer.CarName));

@@ -45,7 +45,7 @@ TStringGrid::TStringGrid(int columns, const QStringList& titles, QWidget* parent
       emit RowClicked();
     pressedOnSelected_ = -1;
   });
-  SyncTable();
+  SyncTable(true);
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
@@ -83,7 +83,7 @@ void TStringGrid::SetCell(int column, int row, const QString& text) {
 
 void TStringGrid::ClearAllCells() {
   cells_.clear();
-  SyncTable();
+  SyncTable(true);
 }
 
 void TStringGrid::SetRow(int row) {
@@ -105,27 +105,45 @@ void TStringGrid::SetRowHeight(int pixels) {
   verticalHeader()->setDefaultSectionSize(pixels);
 }
 
-void TStringGrid::SyncTable() {
+void TStringGrid::SyncTable(bool everyRow) {
+  if (batches_ > 0) {
+    rewriteDue_ = rewriteDue_ || everyRow;
+    return;
+  }
+  everyRow = everyRow || rewriteDue_;
+  rewriteDue_ = false;
   selecting_ = true;
   const int counted = rowCount_ - fixedRows_;
+  const int before = rowCount();
   setRowCount(counted + hiddenBelow_);
-  for (int tableRow = 0; tableRow < rowCount(); ++tableRow) {
-    for (int column = 0; column < columns_; ++column) {
-      QTableWidgetItem* cell = item(tableRow, column);
-      if (!cell) {
-        cell = new QTableWidgetItem;
-        cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        setItem(tableRow, column, cell);
+  // SetCell keeps the texts of the table's rows current, so only rows new to
+  // the table need theirs, and only rows at or below the last counted row of
+  // before or now can change between shown and hidden: adding one row to a
+  // long list costs one row, not the whole list.
+  const int firstNew = everyRow ? 0 : std::min(before, rowCount());
+  const int firstShownOrHidden = everyRow ? 0 : std::max(std::min(counted, syncedCounted_), 0);
+  for (int tableRow = std::min(firstNew, firstShownOrHidden); tableRow < rowCount(); ++tableRow) {
+    if (tableRow >= firstNew) {
+      for (int column = 0; column < columns_; ++column) {
+        QTableWidgetItem* cell = item(tableRow, column);
+        if (!cell) {
+          cell = new QTableWidgetItem;
+          cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+          setItem(tableRow, column, cell);
+        }
+        cell->setText(Cell(column, tableRow + fixedRows_));
       }
-      cell->setText(Cell(column, tableRow + fixedRows_));
     }
     setRowHidden(tableRow, tableRow >= counted);
   }
+  syncedCounted_ = counted;
   selecting_ = false;
   ShowSelection();
 }
 
 void TStringGrid::ShowSelection() {
+  if (batches_ > 0)
+    return;  // shown when the batch ends
   selecting_ = true;
   const int column = std::max(currentColumn(), 0);
   setCurrentCell(TableRowOf(row_), column);

@@ -51,6 +51,24 @@ class TStringGrid : public QTableWidget {
   // Rows below the counted ones that are kept in the table but not shown.
   void SetHiddenRowsBelow(int rows);
 
+  // While a Batch lives, row counts, texts and the selection are kept by the
+  // grid alone and reach the table once, when the last Batch ends: a long
+  // list filled row by row then costs one pass over the table instead of one
+  // per row.
+  class Batch {
+   public:
+    explicit Batch(TStringGrid& grid) : grid_(grid) { ++grid_.batches_; }
+    ~Batch() {
+      if (--grid_.batches_ == 0)
+        grid_.SyncTable();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    TStringGrid& grid_;
+  };
+
   // Every column's width and the height of every row, in pixels.
   void SetColumnWidths(const std::vector<int>& widths);
   void SetRowHeight(int pixels);
@@ -63,7 +81,9 @@ class TStringGrid : public QTableWidget {
 
  private:
   int TableRowOf(int row) const { return row - fixedRows_; }
-  void SyncTable();
+  // Brings the table's rows in line with the grid rows; `everyRow` also
+  // rewrites the texts of rows the table already has.
+  void SyncTable(bool everyRow = false);
   void ShowSelection();
 
   int fixedRows_;
@@ -71,7 +91,10 @@ class TStringGrid : public QTableWidget {
   int rowCount_;
   int hiddenBelow_ = 0;
   int row_;
-  bool selecting_ = false;  // a selection made by code, not by the user
+  int syncedCounted_ = 0;  // the counted table rows at the last SyncTable
+  int batches_ = 0;
+  bool rewriteDue_ = false;  // a SyncTable(true) held back by a Batch
+  bool selecting_ = false;   // a selection made by code, not by the user
   int pressedOnSelected_ = -1;
   std::vector<QStringList> cells_;  // by grid row; grows, never shrinks
 };

@@ -217,6 +217,38 @@ class RacersPageTest : public QObject {
     QCOMPARE(rig_->race.RacerCount, 0);  // the race is not touched
   }
 
+  // A long list is shown in one pass over the table; the table must then
+  // show every row the grid holds, with the prepared row hidden below.
+  void aLongListReachesTheTableWhole() {
+    QFile out(Path("long.vrl"));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    for (int i = 1; i <= 500; ++i) {
+      out.write(QStringLiteral("RACER:%1\r\nRACERNAME:R%1\r\n%2\r\nCARNUMBER:%1\r\n\r\n")
+                    .arg(i)
+                    .arg(i % 7 == 0 ? QString() : QStringLiteral("CARNAME:C%1").arg(i))
+                    .toLatin1());
+    }
+    out.close();
+    Open();
+    TypeRacers({"X/Xa/9/", "Y/Ya/8/", "Z/Za/7/"});
+    rig_->prompter.QueueOpenFile(Path("long.vrl"));
+    Click(page_->Load_Racer_List_Button);
+    QCOMPARE(grid_->RowCount(), 501);
+    QCOMPARE(grid_->rowCount(), 501);  // 500 racers and the prepared row
+    for (int row = 1; row <= 501; ++row) {
+      for (int column = 0; column < 5; ++column)
+        QCOMPARE(grid_->item(row - 1, column)->text(), grid_->Cell(column, row));
+      QCOMPARE(grid_->isRowHidden(row - 1), row == 501);
+    }
+    QCOMPARE(Rows()[6], QStringLiteral("/R7/7/"));  // no car name line: the cell as prepared
+    QCOMPARE(RowTexts(grid_, 501), (QStringList{"Racer 501", "", "", "", ""}));
+    QCOMPARE(grid_->currentRow(), grid_->Row() - 1);
+    Click(page_->Add_Racer_Button);
+    QCOMPARE(grid_->rowCount(), 502);
+    QVERIFY(!grid_->isRowHidden(500));
+    QCOMPARE(grid_->item(500, 0)->text(), QStringLiteral("Racer 501"));
+  }
+
   void cancelledDialogsChangeNothing() {
     Open();
     TypeRacers({"Bolt/Ann/1/"});
@@ -237,6 +269,12 @@ class RacersPageTest : public QObject {
         << QByteArray(
                "RACER:1\r\nRACERNAME:Ann\r\nCARNAME:Bolt\r\nCARNUMBER:1\r\n\r\n"
                "RACER:2\r\nRACERNAME:Ben\r\n");
+    QTest::newRow("line outside the blocks")
+        << "stray.vrl"
+        << QByteArray("RACER:1\r\nRACERNAME:Ann\r\nCARNAME:Bolt\r\nCARNUMBER:1\r\n\r\nBen\r\n");
+    QTest::newRow("doubled line ends")
+        << "doubled.vrl"
+        << QByteArray("RACER:1\r\r\nRACERNAME:Ann\r\r\nCARNAME:Bolt\r\r\nCARNUMBER:1\r\r\n");
   }
   void unreadableRacerListLeavesTheRows() {
     QFETCH(QString, file);
