@@ -241,7 +241,7 @@ class RacersPageTest : public QObject {
       QCOMPARE(grid_->isRowHidden(row - 1), row == 501);
     }
     QCOMPARE(Rows()[6], QStringLiteral("/R7/7/"));  // no car name line: the cell as prepared
-    QCOMPARE(RowTexts(grid_, 501), (QStringList{"Racer 501", "", "", "", ""}));
+    QCOMPARE(RowTexts(grid_, 501), (QStringList{"Racer 501", "", "", "501", ""}));
     QCOMPARE(grid_->currentRow(), grid_->Row() - 1);
     Click(page_->Add_Racer_Button);
     QCOMPARE(grid_->rowCount(), 502);
