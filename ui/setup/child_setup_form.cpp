@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include <optional>
+
 #include "additional_hardware_frm.h"
 #include "customize_frm.h"
 #include "prompter_notifier.h"
@@ -185,11 +187,15 @@ RaceSetup TSetup_Form::ReadSetup() const {
 void TSetup_Form::Finish_ButtonClick() {
   const RaceSetup setup = ReadSetup();
   PrompterNotifier notifier(prompter_);
-  const RaceChangeScope change(main_);
+  // Until the new race is in place a timer line still belongs to the race on
+  // show. From then on, until the new race is shown, lines and the
+  // progression countdown wait (the group size messages run an event loop).
+  std::optional<RaceChangeScope> change;
   // The wizard closes as soon as the new race is in place, so that messages
   // about the race's groups appear over the main window.
   const CreateRaceResult result =
-      CreateRace(race_, setup, random_, notifier, [this](const CreateRaceResult& created) {
+      CreateRace(race_, setup, random_, notifier, [this, &change](const CreateRaceResult& created) {
+        change.emplace(main_);
         if (main_)
           main_->SetScoreCaption(created.ScoreCaption);
         close();
