@@ -29,49 +29,19 @@
 #include "app_look.h"
 #include "app_windows.h"
 #include "awards_form.h"
+#include "bench_link.h"
 #include "document_opener.h"
 #include "main_window_harness.h"
 #include "page_printing.h"
 #include "picture_button.h"
-#include "qt_timer_link.h"
 #include "raceresults_form.h"
+#include "simulator_process.h"
 
 namespace velmora::testing {
 namespace {
 
 constexpr int kLanes = 6;
 constexpr int kRacers = 200;
-
-// The real link, counting every line it delivers.
-class CountingLink : public TimerLink {
- public:
-  void Open(const std::string& name) override { link_.Open(name); }
-  void Close() override { link_.Close(); }
-  bool IsOpen() const override { return link_.IsOpen(); }
-  std::string OpenName() const override { return link_.OpenName(); }
-  void Send(const std::string& bytes) override { link_.Send(bytes); }
-  void SetLineHandler(LineHandler handler) override {
-    handler_ = std::move(handler);
-    link_.SetLineHandler([this](const std::string& line) {
-      ++lines;
-      if (handler_)
-        handler_(line);
-    });
-  }
-  void SetErrorHandler(ErrorHandler handler) override { link_.SetErrorHandler(std::move(handler)); }
-  long lines = 0;
-
- private:
-  QtTimerLink link_;
-  LineHandler handler_;
-};
-
-long ResidentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * 4;
-}
 
 long OpenDescriptors() {
   long count = 0;
@@ -144,28 +114,14 @@ int main(int argc, char** argv) {
   TMainForm& main = windows.MainForm();
   main.show();
 
-  QProcess simulator;
-  simulator.start(QStringLiteral(VELMORA_TIMERSIM_PATH),
-                  {"--timer", "MicroWizard", "--lanes", QString::number(kLanes), "--seed", "11"});
-  QString path;
-  QByteArray out;
-  WaitUntil(
-      [&] {
-        simulator.waitForReadyRead(50);
-        out += simulator.readAllStandardOutput();
-        const QByteArray key = "export VELMORA_EXTRA_PORTS=";
-        const qsizetype at = out.indexOf(key), end = at < 0 ? -1 : out.indexOf('\n', at);
-        if (end > 0)
-          path = QString::fromUtf8(out.mid(at + key.size(), end - at - key.size()));
-        return !path.isEmpty();
-      },
-      5000);
+  SimulatorProcess simulator(
+      {"--timer", "MicroWizard", "--lanes", QString::number(kLanes), "--seed", "11"});
+  const QString path = simulator.Path();
   if (path.isEmpty()) {
     std::fprintf(stderr, "the simulator did not start\n");
     return 1;
   }
-  QObject::connect(&simulator, &QProcess::readyReadStandardOutput,
-                   [&] { simulator.readAllStandardOutput(); });
+  simulator.DropOutput();
 
   // 200 racers, lane rotation, enough runs for the heats asked for.
   RaceSetup setup = SetupFor(kRacers, kLanes);
@@ -190,7 +146,7 @@ int main(int argc, char** argv) {
   for (int heat = 1; heat <= heats; ++heat) {
     // One heat from the timer: Enter in the simulator, the line recorded.
     const long before = link.lines;
-    simulator.write("\n");
+    simulator.PressEnter();
     const bool recorded = WaitUntil(
         [&] {
           return link.lines > before &&
@@ -232,8 +188,6 @@ int main(int argc, char** argv) {
   }
   const double seconds = elapsed.elapsed() / 1000.0;
   main.StartStop_Timer_Button->click();
-  simulator.terminate();
-  simulator.waitForFinished(3000);
 
   std::printf("heats recorded        %d of %d in %.1f s (%.2f ms a heat)\n",
               race.CurrentHeat - (lost ? 1 : 0), heats, seconds, 1000.0 * seconds / heats);

@@ -15,46 +15,9 @@
 #include <fstream>
 
 #include "app_look.h"
+#include "bench_link.h"
 #include "main_window_harness.h"
 #include "picture_button.h"
-#include "qt_timer_link.h"
-
-namespace velmora::testing {
-namespace {
-
-// The real link, with every delivered line counted before the window sees it.
-class CountingLink : public TimerLink {
- public:
-  void Open(const std::string& name) override { link_.Open(name); }
-  void Close() override { link_.Close(); }
-  bool IsOpen() const override { return link_.IsOpen(); }
-  std::string OpenName() const override { return link_.OpenName(); }
-  void Send(const std::string& bytes) override { link_.Send(bytes); }
-  void SetLineHandler(LineHandler handler) override {
-    handler_ = std::move(handler);
-    link_.SetLineHandler([this](const std::string& line) {
-      ++lines;
-      if (handler_)
-        handler_(line);
-    });
-  }
-  void SetErrorHandler(ErrorHandler handler) override { link_.SetErrorHandler(std::move(handler)); }
-  long lines = 0;
-
- private:
-  QtTimerLink link_;
-  LineHandler handler_;
-};
-
-long ResidentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * 4;
-}
-
-}  // namespace
-}  // namespace velmora::testing
 
 int main(int argc, char** argv) {
   using namespace velmora;

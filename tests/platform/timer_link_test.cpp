@@ -14,6 +14,7 @@
 #include "race_fixture.h"
 #include "recording_notifier.h"
 #include "serial_ports.h"
+#include "simulator_process.h"
 #include "start_devices.h"
 #include "system_clock.h"
 #include "timer_protocols.h"
@@ -78,43 +79,11 @@ struct Received {
   }
 };
 
-// The simulator as a person runs it: started, its export line read, fed Enter.
-class Simulator {
+// The simulator as a person runs it, its port as the link opens it.
+class Simulator : public testing::SimulatorProcess {
  public:
-  explicit Simulator(const QStringList& args) {
-    process_.start(VELMORA_TIMERSIM_PATH, args);
-    if (!process_.waitForStarted(5000))
-      return;
-    QElapsedTimer timer;
-    timer.start();
-    QByteArray out;
-    while (timer.elapsed() < 5000) {
-      process_.waitForReadyRead(100);
-      out += process_.readAllStandardOutput();
-      int at = out.indexOf("export VELMORA_EXTRA_PORTS=");
-      int end = at < 0 ? -1 : out.indexOf('\n', at);
-      if (end > 0) {
-        int from = at + int(strlen("export VELMORA_EXTRA_PORTS="));
-        path_ = out.mid(from, end - from).toStdString();
-        break;
-      }
-    }
-  }
-  ~Simulator() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000))
-      process_.kill();
-    process_.waitForFinished(1000);
-  }
-  const std::string& Path() const { return path_; }
-  void PressEnter() {
-    process_.write("\n");
-    process_.waitForBytesWritten(1000);
-  }
-
- private:
-  QProcess process_;
-  std::string path_;
+  using SimulatorProcess::SimulatorProcess;
+  std::string Path() const { return SimulatorProcess::Path().toStdString(); }
 };
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "qt_timer_link.h"
 #include "race_board.h"
 #include "race_invariants.h"
+#include "simulator_process.h"
 #include "start_up.h"
 #include "wizard_rig.h"
 
@@ -82,41 +83,10 @@ QByteArray RunCli(const QStringList& args) {
   return cli.readAllStandardOutput();
 }
 
-// The timer simulator as a person runs it: started, its port read from the
-// line it prints, a heat's lane times typed into it.
-class Simulator {
+// The timer simulator, a MicroWizard with our lanes.
+class Simulator : public SimulatorProcess {
  public:
-  Simulator() {
-    process_.start(QStringLiteral(VELMORA_TIMERSIM_PATH),
-                   {"--timer", "MicroWizard", "--lanes", QString::number(kLanes)});
-    process_.waitForStarted(5000);
-    QElapsedTimer timer;
-    timer.start();
-    QByteArray out;
-    const QByteArray key = "export VELMORA_EXTRA_PORTS=";
-    while (timer.elapsed() < 5000 && path_.isEmpty()) {
-      process_.waitForReadyRead(100);
-      out += process_.readAllStandardOutput();
-      const qsizetype at = out.indexOf(key);
-      const qsizetype end = at < 0 ? -1 : out.indexOf('\n', at);
-      if (end > 0)
-        path_ = QString::fromUtf8(out.mid(at + key.size(), end - at - key.size()));
-    }
-  }
-  ~Simulator() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000))
-      process_.kill();
-  }
-  const QString& Path() const { return path_; }
-  void Type(const QString& line) {
-    process_.write(line.toLatin1() + '\n');
-    process_.waitForBytesWritten(1000);
-  }
-
- private:
-  QProcess process_;
-  QString path_;
+  Simulator() : SimulatorProcess({"--timer", "MicroWizard", "--lanes", QString::number(kLanes)}) {}
 };
 
 // What app/main.cpp builds, with the real serial link; the start devices,

@@ -1,57 +1,15 @@
 // The real serial link and the timer simulator on a pseudo-terminal: lines a
 // MicroWizard timer sends record the heats on show, and the board shows them.
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTest>
 
 #include "app_look.h"
 #include "main_window_harness.h"
 #include "qt_timer_link.h"
 #include "race_board.h"
+#include "simulator_process.h"
 
 using namespace velmora;
 using namespace velmora::testing;
-
-namespace {
-
-// The simulator as a person runs it: started, its port read from the line it
-// prints, fed Enter for each heat.
-class Simulator {
- public:
-  explicit Simulator(const QStringList& args) {
-    process_.start(QStringLiteral(VELMORA_TIMERSIM_PATH), args);
-    if (!process_.waitForStarted(5000))
-      return;
-    QElapsedTimer timer;
-    timer.start();
-    QByteArray out;
-    const QByteArray key = "export VELMORA_EXTRA_PORTS=";
-    while (timer.elapsed() < 5000 && path_.isEmpty()) {
-      process_.waitForReadyRead(100);
-      out += process_.readAllStandardOutput();
-      const qsizetype at = out.indexOf(key);
-      const qsizetype end = at < 0 ? -1 : out.indexOf('\n', at);
-      if (end > 0)
-        path_ = QString::fromUtf8(out.mid(at + key.size(), end - at - key.size()));
-    }
-  }
-  ~Simulator() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000))
-      process_.kill();
-  }
-  const QString& Path() const { return path_; }
-  void PressEnter() {
-    process_.write("\n");
-    process_.waitForBytesWritten(1000);
-  }
-
- private:
-  QProcess process_;
-  QString path_;
-};
-
-}  // namespace
 
 class TimersimEndToEndTest : public QObject {
   Q_OBJECT
@@ -60,7 +18,7 @@ class TimersimEndToEndTest : public QObject {
   void initTestCase() { SetApplicationLook(); }
 
   void simulatedHeatsAreRecordedAndShown() {
-    Simulator simulator({"--timer", "MicroWizard", "--lanes", "4", "--seed", "7"});
+    SimulatorProcess simulator({"--timer", "MicroWizard", "--lanes", "4", "--seed", "7"});
     QVERIFY2(!simulator.Path().isEmpty(), "the simulator printed no port");
 
     RaceState race;
