@@ -27,12 +27,13 @@ class TimerControl {
 
   // Sets TimerRunning, runs the light tree and the solenoid (blocking), then
   // opens TimerPort, or tells the user that no timer is configured, and sends
-  // the SmartLine start command. A port that cannot be opened throws
-  // SerialPortError with TimerRunning left true, so the caller skips its
-  // remaining steps and the next click stops.
+  // the SmartLine start command. A port that cannot be opened undoes the
+  // start completely, as Stop does (TimerRunning false, nothing left of it),
+  // and throws SerialPortError, so the caller keeps its buttons as they were
+  // and the next click starts again.
   void Start();
 
-  // Clears TimerRunning and closes the port.
+  // Clears TimerRunning and everything else a Start set, and closes the port.
   void Stop();
 
   // A line from the link: parsed into the race (it may record the heat on
