@@ -269,6 +269,41 @@ class RacersPageTest : public QObject {
     QCOMPARE(grid_->item(500, 0)->text(), QStringLiteral("Racer 501"));
   }
 
+  // A racer list is written over an existing file only after Yes; the
+  // question names the file written (".vrl" appended).
+  void anExistingRacerListIsReplacedOnlyAfterYes() {
+    Open();
+    TypeRacers({"Bolt/Ann/1/"});
+    const QString file = Path("club.vrl");
+    {
+      QFile old(file);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("RACER:1\r\nRACERNAME:Kept\r\nCARNAME:Kept\r\nCARNUMBER:7\r\n\r\n");
+    }
+    const QByteArray before = [&] {
+      QFile f(file);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    rig_->prompter.QueueSaveFile(Path("club"));
+    rig_->prompter.QueueAnswer(false);
+    Click(page_->Save_Racer_List_Button);  // No, then the dialog again: Cancel
+    QCOMPARE(
+        rig_->prompter.Texts(Kind::Question),
+        QStringList{QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?")
+                        .arg(file)});
+    QCOMPARE(rig_->prompter.Texts(Kind::SaveFile).size(), 2);
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+    kept.close();
+
+    rig_->prompter.QueueSaveFile(file);
+    rig_->prompter.QueueAnswer(true);
+    Click(page_->Save_Racer_List_Button);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(kept.readAll().startsWith("RACER:1\r\nRACERNAME:Ann\r\n"));
+  }
+
   void cancelledDialogsChangeNothing() {
     Open();
     TypeRacers({"Bolt/Ann/1/"});
