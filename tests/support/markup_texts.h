@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -59,7 +60,7 @@ class MarkupTexts {
 // text was read as markup and its <img> is being loaded.
 class HangWatch {
  public:
-  explicit HangWatch(std::string what, int seconds = 20)
+  explicit HangWatch(std::string what, int seconds = 10)
       : what_(std::move(what)), seconds_(seconds), start_(Resident()) {
     thread_ = std::thread([this] { Watch(); });
   }
@@ -88,7 +89,7 @@ class HangWatch {
       const bool timedOut = std::chrono::steady_clock::now() > deadline;
       const bool grew = Resident() - start_ > (1LL << 30);
       if (timedOut || grew) {
-        std::fprintf(stderr, "FAIL! %s %s: a text was read as markup\n", what_.c_str(),
+        std::fprintf(stderr, "FAIL! %s %s (a FIFO or /dev/zero was read)\n", what_.c_str(),
                      timedOut ? "hung" : "ate memory");
         std::fflush(stderr);
         std::_Exit(1);
