@@ -1,7 +1,8 @@
 #include "json_writer.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "number_text.h"
 
 namespace velmora {
 
@@ -54,9 +55,7 @@ std::string JsonNumber(double value) {
     return "null";
   if (value == 0)
     return "0";  // also for -0
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  return SignificantDigits(value, 10);
 }
 
 void JsonWriter::NewLine() {

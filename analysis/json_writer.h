@@ -16,8 +16,9 @@ namespace velmora {
 
 // The quoted JSON string of an 8-bit Latin-1 text.
 std::string JsonString(std::string_view latin1);
-// The shortest text that reads back as the same double; null for NaN and
-// the infinities, which JSON cannot hold.
+// Ten significant digits, more than the figures are worth and few enough
+// that the last bits of a computation do not show; null for NaN and the
+// infinities, which JSON cannot hold.
 std::string JsonNumber(double value);
 
 // Builds one JSON value, indented by two spaces per level. Members and

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
+#include "number_text.h"
 #include "statistics.h"
 
 namespace velmora {
@@ -26,11 +26,8 @@ struct LaneSample {
 };
 
 std::string DifferenceText(double seconds) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.3f", std::fabs(seconds));
-  if (std::string(text) == "0.000")
-    return "less than 0.001";
-  return text;
+  const std::string text = FixedDecimals(std::fabs(seconds), 3);
+  return text == "0.000" ? "less than 0.001" : text;
 }
 
 std::string SentenceOf(const LaneBias& bias, const std::vector<int32_t>& lanesWithRuns) {

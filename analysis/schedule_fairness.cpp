@@ -52,60 +52,63 @@ void CountMeetings(std::vector<uint64_t>& keys, ScheduleFigures& f) {
 }
 
 // The entry lists race creation would hand a generator for this race.
-struct EntryLists {
-  std::vector<TIntArray> lists;
-  std::vector<std::string> names;  // group names; one empty name for the whole field
-  bool perGroup = false;
-};
-
-EntryLists EntryListsOf(const RaceState& race) {
-  EntryLists e;
-  e.perGroup =
-      race.GroupsMethod == GroupsMethod::Finals || race.GroupsMethod == GroupsMethod::NoIntergroup;
-  if (e.perGroup) {
-    e.lists = GroupMembersOfEach(race, race.GroupNames.size());
-    e.names = race.GroupNames;
-  } else {
-    e.lists.push_back(AllRacersList(race.RacerCount, race.LaneCount));
-    e.names.emplace_back();
+std::vector<TIntArray> EntryListsOf(const RaceState& race) {
+  if (race.GroupsMethod == GroupsMethod::Finals ||
+      race.GroupsMethod == GroupsMethod::NoIntergroup) {
+    return GroupMembersOfEach(race, race.GroupNames.size());
   }
-  return e;
+  return {AllRacersList(race.RacerCount, race.LaneCount)};
 }
 
 std::string GroupLabel(const std::string& name) {
   return name.empty() ? std::string("a group") : "group " + name;
 }
 
-// Why a generator cannot make this field's rounds, or empty when it can.
-std::string Refusal(ScheduleGenerator generator, const EntryLists& e, int32_t laneCount,
-                    int64_t runs, const ComparisonOptions& options) {
+// Why race creation would refuse this generator for the race's groups, or
+// empty. Creation checks every group of the race, whatever the groups
+// method, once there is more than one racer.
+std::string CreationRefusal(ScheduleGenerator generator, const RaceState& race) {
+  if (race.RacerCount < race.LaneCount)
+    return "race creation needs at least as many racers as lanes";
+  if (race.RacerCount <= 1 || generator == ScheduleGenerator::PerfectN)
+    return {};
+  const int64_t needed = generator == ScheduleGenerator::Stearns ? int64_t{race.LaneCount} + 3
+                                                                 : int64_t{race.LaneCount};
+  const std::vector<TIntArray> members = GroupMembersOfEach(race, race.GroupNames.size());
+  for (size_t g = 0; g < members.size(); ++g) {
+    const int64_t count = static_cast<int64_t>(members[g].size());
+    if (count < needed) {
+      return GroupLabel(race.GroupNames[g]) + " has " + std::to_string(count) +
+             (count == 1 ? " racer; " : " racers; ") +
+             (generator == ScheduleGenerator::Stearns ? "Stearns" : "lane rotation") +
+             " needs at least " + std::to_string(needed);
+    }
+  }
+  return {};
+}
+
+// Why a generator's rounds are too large or too small to make, or empty.
+std::string SizeRefusal(ScheduleGenerator generator, const std::vector<TIntArray>& lists,
+                        int64_t runs, const ComparisonOptions& options) {
   int64_t heats = 0;
-  for (size_t i = 0; i < e.lists.size(); ++i) {
-    const int64_t members = static_cast<int64_t>(e.lists[i].size());
+  for (const TIntArray& list : lists) {
+    const int64_t entries = static_cast<int64_t>(list.size());
     switch (generator) {
       case ScheduleGenerator::LaneRotation:
-        if (e.perGroup && members < laneCount) {
-          return GroupLabel(e.names[i]) + " has " + std::to_string(members) +
-                 " racers; lane rotation needs at least " + std::to_string(laneCount);
-        }
-        heats += runs * members;
+        heats += runs * entries;
         break;
       case ScheduleGenerator::Stearns:
-        if (e.perGroup && members < int64_t{laneCount} + 3) {
-          return GroupLabel(e.names[i]) + " has " + std::to_string(members) +
-                 " racers; Stearns needs at least " + std::to_string(int64_t{laneCount} + 3);
-        }
-        if (members < 2)
-          return "Stearns needs at least 2 racers";
-        heats += (members - 1) * runs + 2;
+        if (entries < 2)
+          return "Stearns needs at least 2 racers in a round";
+        heats += (entries - 1) * runs + 2;
         break;
       case ScheduleGenerator::PerfectN:
-        if (runs * members > options.MaxPerfectNHeats) {
-          return "Perfect N would make " + std::to_string(runs * members) +
+        if (runs * entries > options.MaxPerfectNHeats) {
+          return "Perfect N would make " + std::to_string(runs * entries) +
                  " heats in a round; it is not made above " +
                  std::to_string(options.MaxPerfectNHeats);
         }
-        heats += runs * members;
+        heats += runs * entries;
         break;
     }
     if (heats > options.MaxHeats) {
@@ -232,7 +235,7 @@ std::vector<GeneratorFairness> CompareGenerators(const RaceState& race,
                                                  const ComparisonOptions& options) {
   std::vector<GeneratorFairness> result;
   const int64_t runs = std::max<int64_t>(race.Runs, 1);
-  const EntryLists e = EntryListsOf(race);
+  const std::vector<TIntArray> lists = EntryListsOf(race);
   RaceRandom random;
   random.RandomSeed = options.RandomSeed;
   for (ScheduleGenerator generator :
@@ -241,16 +244,18 @@ std::vector<GeneratorFairness> CompareGenerators(const RaceState& race,
     g.Generator = generator;
     if (race.RacerCount < 1 || race.LaneCount < 1) {
       g.Note = "the race has no racers or no lanes";
-    } else if (e.lists.empty()) {
+    } else if (lists.empty()) {
       g.Note = "the race has no groups to make rounds for";
     } else {
-      g.Note = Refusal(generator, e, race.LaneCount, runs, options);
+      g.Note = CreationRefusal(generator, race);
+      if (g.Note.empty())
+        g.Note = SizeRefusal(generator, lists, runs, options);
     }
     if (g.Note.empty()) {
       std::vector<THeats> rounds;
-      rounds.reserve(e.lists.size());
+      rounds.reserve(lists.size());
       const int32_t r = static_cast<int32_t>(runs);
-      for (const TIntArray& entries : e.lists) {
+      for (const TIntArray& entries : lists) {
         switch (generator) {
           case ScheduleGenerator::LaneRotation:
             rounds.push_back(GenerateLaneRotation(entries, race.LaneCount, r, random));

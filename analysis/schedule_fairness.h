@@ -85,10 +85,11 @@ struct ComparisonOptions {
 // Each generator's schedule for the race's field, lanes and runs (at least
 // 1), built as race creation builds it: all racers padded with empty lanes
 // to the lane count in one round, or one round per group when groups race
-// apart or send their best to a final. A group too small for lane rotation
-// (fewer racers than lanes) or Stearns (fewer than lanes + 3), as race
-// creation refuses it, or a round too large, leaves the generator unmade
-// with a note.
+// apart or send their best to a final. A generator is left unmade, with a
+// note, where race creation would refuse it (fewer racers than lanes; with
+// more than one racer, any group of the race smaller than the lanes for lane
+// rotation or than the lanes + 3 for Stearns, whatever the groups method, as
+// creation checks them), or where its rounds would be too large.
 std::vector<GeneratorFairness> CompareGenerators(const RaceState& race,
                                                  const ComparisonOptions& options = {});
 

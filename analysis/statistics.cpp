@@ -3,8 +3,9 @@
 #include <math.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include "number_text.h"
 
 namespace velmora {
 namespace {
@@ -129,19 +130,16 @@ double StudentTQuantile(double probability, double df) {
 std::string FormatPValue(double p) {
   if (std::isnan(p))
     return "p unknown";
-  char text[32];
   if (p < 0.001)
     return "p < 0.001";
-  if (p < 0.0095) {
-    std::snprintf(text, sizeof text, "p = %.3f", p);
-    return text;
-  }
+  if (p < 0.0095)
+    return "p = " + FixedDecimals(p, 3);
   if (p >= 0.995)
     return "p > 0.99";
-  std::snprintf(text, sizeof text, "p = %.2f", p);
-  if (p < 0.05 && std::string(text) == "p = 0.05")
+  const std::string text = FixedDecimals(p, 2);
+  if (p < 0.05 && text == "0.05")
     return "p < 0.05";
-  return text;
+  return "p = " + text;
 }
 
 }  // namespace velmora

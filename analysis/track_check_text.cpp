@@ -1,9 +1,8 @@
 // The track check as text for a person: fixed columns, plain ASCII apart
 // from the race's own names.
 #include <cmath>
-#include <cstdio>
 
-#include "statistics.h"
+#include "number_text.h"
 #include "track_check.h"
 
 namespace velmora {
@@ -22,12 +21,6 @@ std::string Printable(const std::string& text) {
       c = '?';
   }
   return out;
-}
-
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
 }
 
 std::string Padded(const std::string& text, size_t width) {
@@ -53,20 +46,21 @@ void LaneSection(std::string& out, const LaneBias& bias) {
     std::string row = Padded(std::to_string(lane.Lane), 4);
     row += RightAligned(std::to_string(lane.Runs), 8);
     row += RightAligned(std::to_string(lane.Dnfs), 8);
-    row += RightAligned(lane.Runs > 0 ? Format("%.4f", lane.Mean) : "-", 10);
-    row += RightAligned(lane.Runs > 1 ? Format("%.4f", lane.StdDev) : "-", 10);
+    row += RightAligned(lane.Runs > 0 ? FixedDecimals(lane.Mean, 4) : "-", 10);
+    row += RightAligned(lane.Runs > 1 ? FixedDecimals(lane.StdDev, 4) : "-", 10);
     row += "  ";
-    row += Padded(lane.HasInterval ? Format("%.4f", lane.Low) + " to " + Format("%.4f", lane.High)
-                                   : std::string("-"),
-                  21);
+    row +=
+        Padded(lane.HasInterval ? FixedDecimals(lane.Low, 4) + " to " + FixedDecimals(lane.High, 4)
+                                : std::string("-"),
+               21);
     row += Printable(lane.Name);
     out += row + "\n";
   }
   if (bias.Tested) {
     out += "One-way ANOVA: F = " +
-           (std::isinf(bias.F) ? std::string("infinite") : Format("%.4f", bias.F)) + " with " +
+           (std::isinf(bias.F) ? std::string("infinite") : FixedDecimals(bias.F, 4)) + " with " +
            std::to_string(bias.DfBetween) + " and " + std::to_string(bias.DfWithin) +
-           " degrees of freedom, p = " + Format("%.4g", bias.P) + "\n";
+           " degrees of freedom, p = " + SignificantDigits(bias.P, 4) + "\n";
   }
   out += bias.Sentence + "\n";
 }
@@ -85,7 +79,7 @@ const FigureRow kFigureRows[] = {
     {"Meetings per pair", [](const ScheduleFigures& f) { return Range(f.Meetings); }},
     {"Meetings per pair: mean (SD)",
      [](const ScheduleFigures& f) {
-       return Format("%.2f", f.MeetingsMean) + " (" + Format("%.2f", f.MeetingsStdDev) + ")";
+       return FixedDecimals(f.MeetingsMean, 2) + " (" + FixedDecimals(f.MeetingsStdDev, 2) + ")";
      }},
     {"Pairs that never met",
      [](const ScheduleFigures& f) {

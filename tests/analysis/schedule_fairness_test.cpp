@@ -171,8 +171,17 @@ TEST(CompareGenerators, RunsAndGroupsAsRaceCreation) {
   // Tigers and Bears never meet: 6 * 2 pairs across, 8 with racer 9.
   EXPECT_GE(result[2].Figures.PairsNeverMet, 12 + 8);
 
-  // Together (whole field) every generator is made, over runs 2.
+  // Racing together, the groups are still checked, as race creation checks
+  // them; Perfect N makes one round of the whole field.
   SetGroupsMethod(race, GroupsMethod::Intergroup);
+  result = CompareGenerators(race);
+  EXPECT_EQ(result[0].Note, "group Bears has 2 racers; lane rotation needs at least 3");
+  ASSERT_TRUE(result[2].Made);
+  EXPECT_EQ(result[2].Figures.Heats, 18);
+
+  // Without groups every generator makes the whole field, over 2 runs.
+  SetGroupsMethod(race, GroupsMethod::NoGroups);
+  race.GroupNames.clear();
   result = CompareGenerators(race);
   for (const GeneratorFairness& g : result)
     EXPECT_TRUE(g.Made) << g.Note;
@@ -180,6 +189,11 @@ TEST(CompareGenerators, RunsAndGroupsAsRaceCreation) {
   EXPECT_EQ(result[0].Figures.RunsPerLanePerCar.Min, 2);
   EXPECT_EQ(result[0].Figures.RunsPerLanePerCar.Max, 2);
   EXPECT_EQ(result[1].Figures.Heats, 8 * 2 + 2);
+
+  // Fewer racers than lanes: race creation refuses every generator.
+  race.LaneCount = 10;
+  for (const GeneratorFairness& g : CompareGenerators(race))
+    EXPECT_EQ(g.Note, "race creation needs at least as many racers as lanes");
 }
 
 TEST(CompareGenerators, LeavesOutWhatIsTooLarge) {

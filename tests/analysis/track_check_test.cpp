@@ -33,15 +33,16 @@ TEST(JsonString, EscapesEverythingOutsidePrintableAscii) {
     EXPECT_EQ(JsonString(text), json);
 }
 
-TEST(JsonNumber, ShortestTextOrNull) {
+TEST(JsonNumber, TenSignificantDigitsOrNull) {
   const std::pair<double, std::string> cases[] = {
       {0, "0"},
       {-0.0, "0"},
       {3, "3"},
       {0.1, "0.1"},
       {-2.5, "-2.5"},
-      {3.0626666666666664, "3.0626666666666664"},
-      {1.8086706681485484e-26, "1.8086706681485484e-26"},
+      {3.0626666666666664, "3.062666667"},
+      {1234567.25, "1234567.25"},
+      {1.8086706681485484e-26, "1.808670668e-26"},
       {std::numeric_limits<double>::infinity(), "null"},
       {-std::numeric_limits<double>::infinity(), "null"},
       {std::nan(""), "null"},
