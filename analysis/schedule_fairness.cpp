@@ -51,13 +51,21 @@ void CountMeetings(std::vector<uint64_t>& keys, ScheduleFigures& f) {
                                          static_cast<long double>(f.Pairs));
 }
 
+// The racers of the race: RacerCount, but never more than the cars held, so
+// a damaged count cannot make the figures allocate for racers that are not
+// there.
+int32_t FieldSize(const RaceState& race) {
+  return static_cast<int32_t>(std::min<int64_t>(std::max(race.RacerCount, 0),
+                                                static_cast<int64_t>(race.Cars.Items.size())));
+}
+
 // The entry lists race creation would hand a generator for this race.
 std::vector<TIntArray> EntryListsOf(const RaceState& race) {
   if (race.GroupsMethod == GroupsMethod::Finals ||
       race.GroupsMethod == GroupsMethod::NoIntergroup) {
     return GroupMembersOfEach(race, race.GroupNames.size());
   }
-  return {AllRacersList(race.RacerCount, race.LaneCount)};
+  return {AllRacersList(FieldSize(race), race.LaneCount)};
 }
 
 std::string GroupLabel(const std::string& name) {
@@ -68,9 +76,9 @@ std::string GroupLabel(const std::string& name) {
 // empty. Creation checks every group of the race, whatever the groups
 // method, once there is more than one racer.
 std::string CreationRefusal(ScheduleGenerator generator, const RaceState& race) {
-  if (race.RacerCount < race.LaneCount)
+  if (FieldSize(race) < race.LaneCount)
     return "race creation needs at least as many racers as lanes";
-  if (race.RacerCount <= 1 || generator == ScheduleGenerator::PerfectN)
+  if (FieldSize(race) <= 1 || generator == ScheduleGenerator::PerfectN)
     return {};
   const int64_t needed = generator == ScheduleGenerator::Stearns ? int64_t{race.LaneCount} + 3
                                                                  : int64_t{race.LaneCount};
@@ -203,7 +211,7 @@ RaceScheduleFairness MeasureRaceSchedule(const RaceState& race) {
   fairness.RoundsCounted = ScheduledRoundCount(race);
   fairness.RoundsAdded = inUse - fairness.RoundsCounted;
   fairness.Figures = MeasureSchedule(race.Rounds, static_cast<size_t>(fairness.RoundsCounted),
-                                     race.LaneCount, race.RacerCount);
+                                     race.LaneCount, FieldSize(race));
   return fairness;
 }
 
@@ -242,7 +250,7 @@ std::vector<GeneratorFairness> CompareGenerators(const RaceState& race,
        {ScheduleGenerator::LaneRotation, ScheduleGenerator::Stearns, ScheduleGenerator::PerfectN}) {
     GeneratorFairness g;
     g.Generator = generator;
-    if (race.RacerCount < 1 || race.LaneCount < 1) {
+    if (FieldSize(race) < 1 || race.LaneCount < 1) {
       g.Note = "the race has no racers or no lanes";
     } else if (lists.empty()) {
       g.Note = "the race has no groups to make rounds for";
@@ -269,7 +277,7 @@ std::vector<GeneratorFairness> CompareGenerators(const RaceState& race,
         }
       }
       g.Made = true;
-      g.Figures = MeasureSchedule(rounds, rounds.size(), race.LaneCount, race.RacerCount);
+      g.Figures = MeasureSchedule(rounds, rounds.size(), race.LaneCount, FieldSize(race));
     }
     result.push_back(std::move(g));
   }
