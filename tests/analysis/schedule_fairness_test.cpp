@@ -65,6 +65,16 @@ TEST(MeasureSchedule, EmptyFieldAndBoundedRounds) {
   EXPECT_EQ(all.MeetingsStdDev, 0);
 }
 
+TEST(MeasureRaceSchedule, ADamagedRacerCountCountsOnlyTheCarsHeld) {
+  RaceState race = MakeRace(3, 2, {{1, 2}, {3, 1}});
+  race.RacerCount = 1000000000;
+  const RaceScheduleFairness fairness = MeasureRaceSchedule(race);
+  EXPECT_EQ(fairness.Figures.Cars, 3);
+  EXPECT_EQ(fairness.Figures.Pairs, 3);
+  for (const GeneratorFairness& g : CompareGenerators(race))
+    EXPECT_LE(g.Figures.Cars, 3);
+}
+
 struct RoundsCase {
   std::string name;
   GroupsMethod method;
