@@ -262,7 +262,8 @@ TEST(CheckRaceComplete, TheFinalsAreRacedOnce) {
   auto timeOf = [](int32_t car) { return Secs(3.0 + car * 0.01); };
   auto raceRound = [&](int32_t round) {
     race.CurrentRound = round;
-    const THeats& heats = race.Rounds[static_cast<size_t>(round - 1)];
+    // A copy: the last heat may append a round and move the rounds.
+    const THeats heats = race.Rounds[static_cast<size_t>(round - 1)];
     for (int32_t h = 1; h <= HeatCount(heats); ++h) {
       std::vector<Currency> times;
       for (int32_t car : heats.Heats[static_cast<size_t>(h - 1)].LaneCars)

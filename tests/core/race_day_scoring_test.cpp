@@ -77,7 +77,8 @@ class RaceDay : public ::testing::TestWithParam<ScoringType> {
 
   // Races every heat of a round the race added, each car at its time.
   void RaceRound(int32_t round, const std::map<int32_t, double>& timeOf) {
-    const THeats& heats = race.Rounds[static_cast<size_t>(round - 1)];
+    // A copy: the last heat may append a round and move the rounds.
+    const THeats heats = race.Rounds[static_cast<size_t>(round - 1)];
     for (int32_t h = 1; h <= HeatCount(heats); ++h) {
       std::vector<double> seconds;
       for (int32_t car : heats.Heats[static_cast<size_t>(h - 1)].LaneCars)
