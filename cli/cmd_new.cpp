@@ -206,7 +206,7 @@ CommandAction Setup(CLI::App& app) {
       "When creation stops or leaves the race without a heat to race nothing is written and\n"
       "the status is 1. A round has at most " +
       std::to_string(kMaxRoundHeats) + " heats (Perfect N at most " +
-      std::to_string(kMaxPerfectNHeats) + "); a larger one is refused.");
+      std::to_string(kMaxPerfectNHeats) + ");\na larger one is refused.");
 
   return [o]() {
     RefuseUnusableOutput(o->out, RaceFilePath(o->out));
