@@ -54,6 +54,23 @@ bool HasConnectionOption(std::string_view value, std::string_view option) {
   return false;
 }
 
+// False once the start of a request line cannot begin a valid one: a
+// method of token characters, then visible ASCII and spaces, a lone CR last.
+bool PlausibleRequestLine(std::string_view start) {
+  size_t i = 0;
+  while (i < start.size() && IsTokenChar(start[i]))
+    ++i;
+  if (i < start.size() && start[i] != ' ')
+    return false;
+  for (; i < start.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(start[i]);
+    const bool lastCr = start[i] == '\r' && i + 1 == start.size();
+    if ((byte < 0x20 || byte >= 0x7F) && !lastCr)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsTokenChar(char c) {
@@ -103,8 +120,8 @@ ParseState HttpRequestParser::Feed(std::string_view bytes) {
     if (end == std::string::npos) {
       if (buffer_.size() > limits_.MaxRequestLine)
         return Fail(414);
-      // A bare line feed or a byte no request line holds fails at once.
-      if (buffer_.find('\n') != std::string::npos)
+      // A byte no request line holds fails at once, not at the time limit.
+      if (!PlausibleRequestLine(buffer_))
         return Fail(400);
       return state_;
     }

@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         HeadCase{"double space", "GET  / HTTP/1.1\r\n" + kHost + "\r\n", 400},
         HeadCase{"tab in target", "GET /a\tb HTTP/1.1\r\n" + kHost + "\r\n", 400},
         HeadCase{"binary line", std::string("\x16\x03\x01\x02\x00\x01\r\n\r\n", 10), 400},
+        // Refused as soon as the bytes cannot start a request, not at the time limit.
+        HeadCase{"binary without line end", std::string("\x16\x03\x01\x00", 4), 400},
+        HeadCase{"control in unfinished line", "GET /\x01", 400},
+        HeadCase{"lone cr in unfinished line", "GET /a\rb", 400},
         HeadCase{"bare lf request line", "GET / HTTP/1.1\n" + kHost + "\r\n", 400},
         HeadCase{"bare lf field", "GET / HTTP/1.1\r\nHost: x\nX: y\r\n\r\n", 400},
         HeadCase{"leading empty line", "\r\nGET / HTTP/1.1\r\n" + kHost + "\r\n", 400},

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -116,12 +117,10 @@ class LoopbackClient {
 
  private:
   bool WaitReadable(Clock::time_point end) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-    if (left <= 0)
-      return false;
+    // A last look without waiting once the time is up.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
     pollfd p{fd_, POLLIN, 0};
-    return ::poll(&p, 1, static_cast<int>(left)) > 0;
+    return ::poll(&p, 1, static_cast<int>(std::max<int64_t>(left, 0))) > 0;
   }
 
   int fd_ = -1;

@@ -138,7 +138,8 @@ TEST_F(ServerTest, OversizedAndMalformedRequestsAreRefusedAndClosed) {
       {manyFields + "\r\n", "431"},
       {"GET / HTTP/1.1\r\n\r\n", "400"},
       {"GET / HTTP/9.9\r\nHost: t\r\n\r\n", "505"},
-      {"\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03\r\n\r\n", "400"},
+      {std::string("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03", 11), "400"},
+      {"GET /\x01 HTTP/1.1", "400"},
       {"GET / HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", "400"},
       {"GET / HTTP/1.1\nHost: t\n\n", "400"},
       {"HELLO\r\n\r\n", "400"},
@@ -192,19 +193,15 @@ TEST_F(ServerTest, AThousandConnectionsAtMostFiveHundredTwelveServed) {
     clients.push_back(std::make_unique<LoopbackClient>(port_, false));
     ASSERT_TRUE(clients.back()->Connected()) << i;
   }
-  // Wait until the server has taken every connection in.
+  // Wait until the server has taken every connection in: the ones beyond
+  // its limit are answered at once.
+  const auto answered = [](const std::string& t) { return t.find("\r\n\r\n") != t.npos; };
   int busy = 0;
-  for (auto& client : clients) {
-    if (client->ReadUntil([](const std::string& t) { return t.find("\r\n\r\n") != t.npos; }, 50ms))
-      ++busy;
-  }
-  for (int round = 0; round < 50 && busy < 488; ++round) {
+  const auto until = LoopbackClient::Clock::now() + 8s;
+  while (busy < 1000 - 512 && LoopbackClient::Clock::now() < until) {
     busy = 0;
     for (auto& client : clients)
-      busy +=
-          client->ReadUntil([](const std::string& t) { return t.find("\r\n\r\n") != t.npos; }, 1ms)
-              ? 1
-              : 0;
+      busy += client->ReadUntil(answered, 1ms) ? 1 : 0;
   }
   EXPECT_LE(server_->ConnectionCount(), 512);
   EXPECT_EQ(busy, 1000 - 512);
@@ -277,6 +274,10 @@ TEST_F(ServerTest, ALiveClientThatNeverReadsIsDropped) {
   const int small = 4096;
   ::setsockopt(lazy.Descriptor(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
   ASSERT_TRUE(lazy.Send("GET /api/events?view=race HTTP/1.1\r\nHost: t\r\n\r\n"));
+  // The first event arrives; from then on the client reads nothing.
+  ASSERT_TRUE(lazy.ReadUntil(
+      [](const std::string& t) { return t.find("event: update") != std::string::npos; }, 3s));
+  ASSERT_EQ(server_->LiveCount(), 1);
   // Large races, published faster than the client reads (it never does).
   RaceState race = velmora::testing::MakeRace(400, 4, {});
   for (int i = 0; i < 100; ++i)
