@@ -77,14 +77,16 @@ void WebServer::Stop() {
   notifyPending_ = false;
 }
 
-void WebServer::Publish(std::shared_ptr<const RaceSnapshot> snapshot) {
-  handover_.PublishSnapshot(std::move(snapshot));
+uint64_t WebServer::Publish(std::shared_ptr<const RaceSnapshot> snapshot) {
+  const uint64_t serial = handover_.PublishSnapshot(std::move(snapshot));
   Notify();
+  return serial;
 }
 
-void WebServer::SetScene(AudienceScene scene) {
-  handover_.PublishScene(scene);
+uint64_t WebServer::SetScene(AudienceScene scene) {
+  const uint64_t serial = handover_.PublishScene(scene);
   Notify();
+  return serial;
 }
 
 void WebServer::Notify() {

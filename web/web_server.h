@@ -74,8 +74,9 @@ class WebServer {
   // Start and Stop belong to the thread that made the server; these two are
   // safe from any thread and return at once. The server sends the change to
   // every live client; several changes in a row may reach them as one.
-  void Publish(std::shared_ptr<const RaceSnapshot> snapshot);
-  void SetScene(AudienceScene scene);
+  // Each returns the state's new serial, the id of the event it causes.
+  uint64_t Publish(std::shared_ptr<const RaceSnapshot> snapshot);
+  uint64_t SetScene(AudienceScene scene);
   WebState Latest() const { return handover_.Latest(); }
 
   // Open connections, for tests and figures.

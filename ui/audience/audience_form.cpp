@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
@@ -132,9 +133,18 @@ QImage Audience_Form::Render(QSize size) {
   return image;
 }
 
-void Audience_Form::paintEvent(QPaintEvent*) {
+void Audience_Form::paintEvent(QPaintEvent* event) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (frame_.size() != pixels) {
+    frame_ = QImage(pixels, QImage::Format_RGB32);
+    frame_.setDevicePixelRatio(ratio);
+    QPainter framePainter(&frame_);
+    PaintScene(framePainter, Layout(), size());
+  }
   QPainter painter(this);
-  PaintScene(painter, Layout(), size());
+  const QRectF area = event->rect();
+  painter.drawImage(area, frame_, QRectF(area.topLeft() * ratio, area.size() * ratio));
 }
 
 void Audience_Form::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 // never reads the race; the owner hands it snapshots.
 #pragma once
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -77,9 +78,12 @@ class Audience_Form : public QWidget {
   bool autoScene_ = false;
   int page_ = 0;
   QTimer pageTimer_;
-  // The layout of the last size painted, kept until something changes.
+  // The layout of the last size painted, and the frame painted from it,
+  // kept until something changes: a repaint only copies the frame, since
+  // large text is slow to draw.
   std::optional<audience::SceneLayout> layout_;
   QSize layoutSize_;
+  QImage frame_;
 };
 
 // Paints a laid-out scene.
