@@ -27,8 +27,8 @@ namespace velmora::web {
 struct WebServerLimits {
   HttpLimits Http;
   int MaxConnections = 512;
-  // From a connection's first byte of a request (or from its opening) to the
-  // end of that request's head.
+  // From a connection's opening, or from the first byte of a later request
+  // on it, to the end of the request's head.
   std::chrono::milliseconds HeadTimeout{10000};
   // A kept-alive connection waiting for its next request.
   std::chrono::milliseconds IdleTimeout{15000};

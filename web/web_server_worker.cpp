@@ -127,8 +127,10 @@ void WebServerWorker::ReadFrom(Connection& connection) {
     if (read <= 0)
       return;
     if (!connection.Started) {
+      // A new connection's time runs from its opening: a first byte late
+      // does not buy more.
       connection.Started = true;
-      connection.Deadline = Clock::now() + limits_.HeadTimeout;
+      connection.Deadline = std::min(connection.Deadline, Clock::now() + limits_.HeadTimeout);
     }
     const ParseState state =
         connection.Parser.Feed(std::string_view(buffer, static_cast<size_t>(read)));
