@@ -176,55 +176,13 @@ void RunPageRequests(uint16_t port, std::atomic<bool>& stop, std::vector<double>
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+// Records a heat, shows the next and publishes a snapshot every
+// kHeatInterval on this thread, while a fast timer measures how long the
+// thread is away. Returns the longest stall and the longest heat's work.
+std::pair<double, double> RecordHeats(QCoreApplication& app, velmora::RaceState& race,
+                                      velmora::RaceSnapshotMaker& maker,
+                                      velmora::web::WebServer& server, Publications& publications) {
   using namespace velmora;
-  RaceState race = GymRace();
-  RaceSnapshotMaker maker;
-  web::WebServer server;
-  Publications publications;
-  publications.Add(server.Publish(maker.Make(race, {})));
-  QString error;
-  if (!server.Start(QHostAddress::LocalHost, 0, &error)) {
-    std::fprintf(stderr, "cannot start: %s\n", qPrintable(error));
-    return 2;
-  }
-  const uint16_t port = server.Port();
-
-  // The server's memory with its pages made once, then with every client.
-  {
-    LoopbackClient warm(port);
-    for (const char* target : {"/now", "/standings", "/heats", "/kiosk", "/api/race"}) {
-      warm.Send(std::string("GET ") + target + " HTTP/1.1\r\nHost: b\r\n\r\n");
-      warm.Response();
-    }
-  }
-  const long before = ResidentKb();
-  LiveSide live;
-  const char* views[] = {"now", "standings", "kiosk", "now"};
-  for (int i = 0; i < kLiveClients; ++i) {
-    live.clients.push_back(std::make_unique<LoopbackClient>(port));
-    live.clients.back()->Send(std::string("GET /api/events?view=") + views[i % 4] +
-                              " HTTP/1.1\r\nHost: b\r\n\r\n");
-  }
-  live.lastId.assign(kLiveClients, 0);
-  live.pending.assign(kLiveClients, {});
-  std::thread liveThread(RunLiveClients, std::ref(live), std::ref(publications));
-  while (live.started < kLiveClients)
-    std::this_thread::sleep_for(10ms);
-  std::this_thread::sleep_for(200ms);
-  const long after = ResidentKb();
-
-  std::atomic<bool> stopPages{false};
-  std::vector<double> pageDelays;
-  int pageFailures = 0;
-  std::thread pageThread(RunPageRequests, port, std::ref(stopPages), std::ref(pageDelays),
-                         std::ref(pageFailures));
-
-  // This thread: a heat recorded, the next on show, a snapshot published,
-  // every kHeatInterval; a fast timer measures how long the thread is away.
   RaceRandom random;
   bench::SilentNotifier notifier;
   double longestStallMs = 0, longestHeatMs = 0;
@@ -246,8 +204,7 @@ int main(int argc, char** argv) {
       times.push_back(Currency::FromRaw(30000 + (heats * 37 + lane * 911) % 5000));
     RecordHeatTimes(race, times, race.CurrentHeat, random, notifier);
     NextHeat(race);
-    const auto snapshot = maker.Make(race, {});
-    publications.Add(server.Publish(snapshot));
+    publications.Add(server.Publish(maker.Make(race, {})));
     longestHeatMs = std::max(longestHeatMs, work.nsecsElapsed() / 1e6);
     if (++heats == kHeats)
       app.quit();
@@ -256,6 +213,63 @@ int main(int argc, char** argv) {
   ticker.start();
   heatTimer.start();
   app.exec();
+  return {longestStallMs, longestHeatMs};
+}
+
+// Opens the live clients and waits for each one's first event.
+void ConnectLiveClients(LiveSide& live, uint16_t port) {
+  const char* views[] = {"now", "standings", "kiosk", "now"};
+  for (int i = 0; i < kLiveClients; ++i) {
+    live.clients.push_back(std::make_unique<LoopbackClient>(port));
+    live.clients.back()->Send(std::string("GET /api/events?view=") + views[i % 4] +
+                              " HTTP/1.1\r\nHost: b\r\n\r\n");
+  }
+  live.lastId.assign(kLiveClients, 0);
+  live.pending.assign(kLiveClients, {});
+}
+
+// Asks for every page once, so that memory measured afterwards is the
+// clients' alone.
+void WarmUp(uint16_t port) {
+  LoopbackClient warm(port);
+  for (const char* target : {"/now", "/standings", "/heats", "/kiosk", "/api/race"}) {
+    warm.Send(std::string("GET ") + target + " HTTP/1.1\r\nHost: b\r\n\r\n");
+    warm.Response();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  using namespace velmora;
+  RaceState race = GymRace();
+  RaceSnapshotMaker maker;
+  web::WebServer server;
+  Publications publications;
+  publications.Add(server.Publish(maker.Make(race, {})));
+  QString error;
+  if (!server.Start(QHostAddress::LocalHost, 0, &error)) {
+    std::fprintf(stderr, "cannot start: %s\n", qPrintable(error));
+    return 2;
+  }
+  const uint16_t port = server.Port();
+  WarmUp(port);
+  const long before = ResidentKb();
+  LiveSide live;
+  ConnectLiveClients(live, port);
+  std::thread liveThread(RunLiveClients, std::ref(live), std::ref(publications));
+  while (live.started < kLiveClients)
+    std::this_thread::sleep_for(10ms);
+  std::this_thread::sleep_for(200ms);
+  const long after = ResidentKb();
+
+  std::atomic<bool> stopPages{false};
+  std::vector<double> pageDelays;
+  int pageFailures = 0;
+  std::thread pageThread(RunPageRequests, port, std::ref(stopPages), std::ref(pageDelays),
+                         std::ref(pageFailures));
+  const auto [longestStallMs, longestHeatMs] = RecordHeats(app, race, maker, server, publications);
   std::this_thread::sleep_for(500ms);
   live.stop = true;
   stopPages = true;

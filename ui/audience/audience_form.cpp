@@ -49,12 +49,8 @@ void Audience_Form::SetAutoScene(bool on) {
   autoScene_ = on;
 }
 
-int Audience_Form::PageCount() const {
-  return layout_ ? layout_->PageCount : 1;
-}
-
 void Audience_Form::NextPage() {
-  const int pages = const_cast<Audience_Form*>(this)->Layout().PageCount;
+  const int pages = Layout().PageCount;
   page_ = pages > 1 ? (page_ + 1) % pages : 0;
   Invalidate();
   update();
@@ -113,24 +109,13 @@ void Audience_Form::Invalidate() {
   layout_.reset();
 }
 
-const audience::SceneLayout& Audience_Form::LayoutFor(QSize size) {
-  if (!layout_ || layoutSize_ != size) {
-    layout_ = audience::LayOutScene(snapshot_.get(), scene_, page_, size);
-    layoutSize_ = size;
+const audience::SceneLayout& Audience_Form::Layout() {
+  if (!layout_ || layoutSize_ != size()) {
+    layout_ = audience::LayOutScene(snapshot_.get(), scene_, page_, size());
+    layoutSize_ = size();
+    frame_ = QImage();
   }
   return *layout_;
-}
-
-const audience::SceneLayout& Audience_Form::Layout() {
-  return LayoutFor(size());
-}
-
-QImage Audience_Form::Render(QSize size) {
-  QImage image(size, QImage::Format_RGB32);
-  QPainter painter(&image);
-  const audience::SceneLayout layout = audience::LayOutScene(snapshot_.get(), scene_, page_, size);
-  PaintScene(painter, layout, size);
-  return image;
 }
 
 void Audience_Form::paintEvent(QPaintEvent* event) {

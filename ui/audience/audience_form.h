@@ -43,7 +43,7 @@ class Audience_Form : public QWidget {
 
   // Pages of a scene that does not fit turn every kPageMilliseconds.
   int Page() const { return page_; }
-  int PageCount() const;
+  int PageCount() { return Layout().PageCount; }
   void NextPage();
 
   // Full screen on screen `index` of QGuiApplication::screens(), which is
@@ -56,8 +56,6 @@ class Audience_Form : public QWidget {
 
   // What paintEvent draws at the window's size.
   const audience::SceneLayout& Layout();
-  // Paints the scene at `size` into an image, as the window shows it.
-  QImage Render(QSize size);
 
  signals:
   void SceneChanged(velmora::AudienceScene scene);
@@ -71,7 +69,6 @@ class Audience_Form : public QWidget {
   void Invalidate();
   void UpdatePaging();
   void ShowFullScreenOn(QScreen* screen);
-  const audience::SceneLayout& LayoutFor(QSize size);
 
   std::shared_ptr<const RaceSnapshot> snapshot_;
   AudienceScene scene_ = AudienceScene::NowRacing;
