@@ -73,5 +73,13 @@ void BM_AudienceNewSnapshot4K(benchmark::State& state) {
 }
 BENCHMARK(BM_AudienceNewSnapshot4K)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+void BM_AudienceLayout4K(benchmark::State& state) {
+  const auto snapshot = BenchRace(1);
+  const auto scene = static_cast<AudienceScene>(state.range(0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(audience::LayOutScene(snapshot.get(), scene, 0, QSize(3840, 2160)));
+}
+BENCHMARK(BM_AudienceLayout4K)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace velmora::testing

@@ -107,6 +107,7 @@ void Audience_Form::ShowOnRememberedScreen() {
 
 void Audience_Form::Invalidate() {
   layout_.reset();
+  frame_ = QImage();
 }
 
 const audience::SceneLayout& Audience_Form::Layout() {
@@ -119,13 +120,14 @@ const audience::SceneLayout& Audience_Form::Layout() {
 }
 
 void Audience_Form::paintEvent(QPaintEvent* event) {
+  const audience::SceneLayout& layout = Layout();
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
   if (frame_.size() != pixels) {
     frame_ = QImage(pixels, QImage::Format_RGB32);
     frame_.setDevicePixelRatio(ratio);
     QPainter framePainter(&frame_);
-    PaintScene(framePainter, Layout(), size());
+    PaintScene(framePainter, layout, size());
   }
   QPainter painter(this);
   const QRectF area = event->rect();

@@ -187,6 +187,22 @@ class AudienceWindowTest : public QObject {
     QVERIFY(texts.contains("<b>Bold</b> & Co"));  // plain text, never markup
   }
 
+  // The window shows each change at once, not the frame painted before it.
+  void repaintsShowEveryChange() {
+    Audience_Form form;
+    form.SetSnapshot(BigRace());
+    form.SetScene(AudienceScene::Standings);
+    const QImage first = Paint(form, QSize(1024, 768));
+    form.NextPage();
+    const QImage second = Paint(form, QSize(1024, 768));
+    QVERIFY(first != second);
+    auto renamed = std::make_shared<RaceSnapshot>(*BigRace());
+    renamed->RaceName = "Another race";
+    form.SetSnapshot(renamed);
+    QVERIFY(Paint(form, QSize(1024, 768)) != second);
+    QCOMPARE(Paint(form, QSize(1024, 768)), Paint(form, QSize(1024, 768)));
+  }
+
   void longListsPage() {
     Audience_Form form;
     form.resize(1024, 768);
