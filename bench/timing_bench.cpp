@@ -51,7 +51,7 @@ void TimerLineToStandings(benchmark::State& state, TimerKind kind, const std::st
   for (auto _ : state) {
     race.CurrentHeat = heat;
     for (const std::string& line : assembler.Append(bytes)) {
-      benchmark::DoNotOptimize(ParseTimerLine(race, line, random, notifier));
+      benchmark::DoNotOptimize(ParseTimerLine(race, line, true, random, notifier));
     }
     heat = heat % (race.TotalHeats - 1) + 1;
   }

@@ -72,6 +72,53 @@ void RefuseOutputOverInput(const std::string& output, const std::vector<std::str
   }
 }
 
+void RefuseUnusableOutput(const std::string& given, const std::string& written) {
+  if (given.empty())
+    throw FileError("Cannot create file \"\": the name is empty");
+  if (given.back() == '/')
+    throw FileError("Cannot create file " + given + ": the name ends in a folder, not a file");
+  for (const std::string& name : {given, written}) {
+    struct stat info {};
+    if (stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      throw FileError("Cannot create file " + name + ": " +
+                      (S_ISDIR(info.st_mode) ? "Is a directory" : "not a regular file"));
+    }
+  }
+  for (const std::string& name : {given, written}) {
+    const size_t slash = name.find_last_of('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (base.size() > 1 && base[0] == '.' && base.find('.', 1) == std::string::npos) {
+      throw FileError("Cannot create file " + name +
+                      ": the name is only an extension, which would make a hidden file");
+    }
+  }
+}
+
+std::string ColumnText(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> SplitList(const std::string& text) {
   std::vector<std::string> items;
   if (text.empty())

@@ -55,6 +55,19 @@ void PrintError(const std::string& text);
 // another path: writing it would destroy what the command reads.
 void RefuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs);
 
+// Throws FileError "Cannot create file OUTPUT: REASON" when the name given
+// for an output names no file of its own: an empty name, a name ending in
+// "/", an existing folder, device or FIFO (to whose name the command would
+// only append its extension, writing somewhere else), or a name that is
+// only an extension such as ".vsr" (a hidden file nobody asked for).
+// `written` is the name the writer will use, its extension added.
+void RefuseUnusableOutput(const std::string& given, const std::string& written);
+
+// A text for one tab-separated column: backslash, tab, line feed and
+// carriage return as \\, \t, \n and \r, every other control character as
+// \xHH; bytes from 0x80 up stay as they are.
+std::string ColumnText(const std::string& text);
+
 // Splits "a,b,c" at commas; an empty text gives no items.
 std::vector<std::string> SplitList(const std::string& text);
 

@@ -9,10 +9,15 @@
 #include "race_creation.h"
 #include "race_displays.h"
 #include "race_file.h"
+#include "race_generation.h"
 #include "racer_list.h"
 
 namespace velmora::cli {
 namespace {
+
+// The most racers --racers numbers: a race of this many loads and saves in
+// well under a second; more would only take memory.
+constexpr int kMaxNumberedRacers = 100000;
 
 struct NewOptions {
   int lanes = 3;
@@ -153,8 +158,10 @@ CommandAction Setup(CLI::App& app) {
   sub->add_option("--lane-names", o->laneNames, "Comma-separated lane names");
   sub->add_option("--lane-colors", o->laneColors, "Comma-separated RRGGBB colours (empty: white)");
   auto* list = sub->add_option("--racer-list", o->racerList, "Racers from a racer list file");
-  auto* racers = sub->add_option("--racers", o->racers, "N racers with car numbers 1..N")
-                     ->check(CLI::PositiveNumber);
+  auto* racers = sub->add_option("--racers", o->racers,
+                                 "N racers with car numbers 1..N, N from 1 to " +
+                                     std::to_string(kMaxNumberedRacers))
+                     ->check(CLI::Range(1, kMaxNumberedRacers));
   list->excludes(racers);
   sub->add_option("--racer-groups", o->racerGroups, "Comma-separated group text of each racer");
   auto* generator = sub->add_option("--generator", o->generator, "The schedule generator")
@@ -196,9 +203,13 @@ CommandAction Setup(CLI::App& app) {
       ->required();
   sub->footer(
       "Messages and questions of race creation are printed on stderr (questions answered Yes).\n"
-      "When creation stops or leaves the race empty nothing is written and the status is 1.");
+      "When creation stops or leaves the race without a heat to race nothing is written and\n"
+      "the status is 1. A round has at most " +
+      std::to_string(kMaxRoundHeats) + " heats (Perfect N at most " +
+      std::to_string(kMaxPerfectNHeats) + ");\na larger one is refused.");
 
   return [o]() {
+    RefuseUnusableOutput(o->out, RaceFilePath(o->out));
     RefuseOutputOverInput(RaceFilePath(o->out), {o->racerList, o->import});
     RaceSetup setup = SetupFrom(*o);
     RaceState race;
@@ -206,6 +217,13 @@ CommandAction Setup(CLI::App& app) {
     PrintingNotifier notifier;
     CreateRaceResult result = CreateRace(race, setup, random, notifier);
     if (!result.CloseWizard || !result.InitDisplays || race.RoundCount == 0) {
+      return static_cast<int>(kExitFailed);
+    }
+    int64_t heats = 0;
+    for (int32_t r = 1; r <= race.RoundCount; ++r)
+      heats += HeatCount(race.Rounds[static_cast<size_t>(r - 1)]);
+    if (heats == 0) {
+      PrintError("the race has no heat to race, so it was not written");
       return static_cast<int>(kExitFailed);
     }
     NoRaceDisplays displays;

@@ -43,24 +43,42 @@ std::string ShowHeat(RaceState& race, int round, int heat) {
   return {};
 }
 
+// What the timer lines of one command did.
+struct FedLines {
+  bool recorded = false;
+  bool refused = false;  // a result without a time above zero was told
+};
+
 // Each text as the serial link would deliver it: ended by CR LF, and split
-// at every CR LF inside it.
-void FeedTimerLines(RaceState& race, TimerKind kind, const std::vector<std::string>& texts,
-                    RaceRandom& random, Notifier& notifier) {
+// at every CR LF inside it. The command counts as one Start: the first
+// recording wins, and later result lines record nothing.
+FedLines FeedTimerLines(RaceState& race, TimerKind kind, const std::vector<std::string>& texts,
+                        RaceRandom& random, Notifier& notifier) {
   // The lines are read as this kind of timer sends them; the race keeps
   // its own timer setting.
   const TimerKind own = race.TimerKind;
   race.TimerKind = kind;
   LineAssembler assembler;
+  FedLines fed;
   for (const std::string& text : texts) {
     std::string bytes = text;
     if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
       bytes += "\r\n";
     for (const std::string& line : assembler.Append(bytes)) {
-      ParseTimerLine(race, line, random, notifier);
+      switch (ParseTimerLine(race, line, !fed.recorded, random, notifier)) {
+        case TimerLineEffect::kRecorded:
+          fed.recorded = true;
+          break;
+        case TimerLineEffect::kNoTimeAboveZero:
+          fed.refused = true;
+          break;
+        default:
+          break;
+      }
     }
   }
   race.TimerKind = own;
+  return fed;
 }
 
 CommandAction Setup(CLI::App& app) {
@@ -80,18 +98,23 @@ CommandAction Setup(CLI::App& app) {
                           ->expected(1)
                           ->allow_extra_args(false)
                           ->take_all();
-  sub->add_option("--out", opts->out, "Where to save (default: back to RACE)");
+  CLI::Option* out = sub->add_option("--out", opts->out, "Where to save (default: back to RACE)");
   times->excludes(timer)->excludes(line);
   timer->needs(line);
   line->needs(timer);
   sub->footer(
       "Give either --times or --timer with one or more --line. The race is saved only when\n"
-      "the input is accepted; an invalid typed time changes nothing and exits with 1.");
+      "the input is accepted; an invalid typed time changes nothing and exits with 1, and so\n"
+      "does a heat in which no lane has a time above zero. The lines count as one Start of\n"
+      "the timer: the first line that records the heat wins, later results record nothing.");
 
-  return [opts, times, timer]() {
+  return [opts, times, timer, out]() {
     if (times->count() == 0 && timer->count() == 0) {
       throw CLI::RequiredError("--times or --timer with --line");
     }
+    // An empty --out used to mean "back to RACE" and overwrote the input.
+    const std::string target = out->count() > 0 ? opts->out : opts->race;
+    RefuseUnusableOutput(target, RaceFilePath(target));
     RaceState race;
     RaceRandom random;
     LoadRaceFile(opts->race, race, random);
@@ -111,9 +134,12 @@ CommandAction Setup(CLI::App& app) {
       if (!EnterManualTimes(race, texts, random, notifier))
         return static_cast<int>(kExitFailed);
     } else {
-      FeedTimerLines(race, *TimerKindFromListName(opts->timer), opts->lines, random, notifier);
+      const FedLines fed =
+          FeedTimerLines(race, *TimerKindFromListName(opts->timer), opts->lines, random, notifier);
+      if (fed.refused && !fed.recorded)
+        return static_cast<int>(kExitFailed);
     }
-    SaveRace(race, opts->out.empty() ? opts->race : opts->out);
+    SaveRace(race, target);
     return static_cast<int>(kExitOk);
   };
 }

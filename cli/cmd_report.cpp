@@ -110,7 +110,8 @@ CommandAction Setup(CLI::App& app) {
       "Items of race-results: " + ItemList(RaceResultsItems()) +
       ".\nItems of detailed-results: " + ItemList(DetailedResultsItems()) +
       ".\nExcept for lane-statistics, \".htm\" is added to OUT unless it ends in \".htm\" or "
-      "\".html\".\nPrints the path of the file written.");
+      "\".html\".\nThe --date text is written as text, like every name in a report (& < > \" as\n"
+      "HTML entities).\nPrints the path of the file written.");
 
   return [opts, date]() {
     const std::vector<std::string> hidden = SplitList(opts->hide);
@@ -124,9 +125,10 @@ CommandAction Setup(CLI::App& app) {
       throw CLI::ValidationError("--hide", opts->kind + " has no items to hide");
     }
     const std::string dateText = date->count() > 0 ? opts->date : TodayText();
-    RefuseOutputOverInput(
-        opts->kind == "lane-statistics" ? opts->outPath : HtmlReportFileName(opts->outPath),
-        {opts->racePath});
+    const std::string written =
+        opts->kind == "lane-statistics" ? opts->outPath : HtmlReportFileName(opts->outPath);
+    RefuseUnusableOutput(opts->outPath, written);
+    RefuseOutputOverInput(written, {opts->racePath});
 
     RaceState race;
     RaceRandom random;
@@ -134,17 +136,17 @@ CommandAction Setup(CLI::App& app) {
     NoRaceDisplays displays;
     LoadRace(race, opts->racePath, random, notifier, displays);
 
-    std::string written;
+    std::string path;
     if (opts->kind == "lane-statistics") {
-      written = WriteLaneStatistics(race, opts->outPath, dateText);
+      path = WriteLaneStatistics(race, opts->outPath, dateText);
     } else if (opts->kind == "schedule-sheet") {
-      written = WriteScheduleSheet(race, opts->outPath);
+      path = WriteScheduleSheet(race, opts->outPath);
     } else if (opts->kind == "race-results") {
-      written = WriteRaceResults(race, opts->outPath, results, dateText);
+      path = WriteRaceResults(race, opts->outPath, results, dateText);
     } else {
-      written = WriteDetailedResults(race, opts->outPath, detailed, dateText);
+      path = WriteDetailedResults(race, opts->outPath, detailed, dateText);
     }
-    std::cout << written << '\n';
+    std::cout << path << '\n';
     return static_cast<int>(kExitOk);
   };
 }

@@ -21,6 +21,7 @@ CommandAction Setup(CLI::App& app) {
   sub->add_option("OUT", opts->out, "The race file to write (.vsr is appended when missing)")
       ->required();
   return [opts]() {
+    RefuseUnusableOutput(opts->out, RaceFilePath(opts->out));
     RefuseOutputOverInput(RaceFilePath(opts->out), {opts->in});
     RaceState race;
     RaceRandom random;

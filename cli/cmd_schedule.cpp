@@ -44,12 +44,27 @@ CommandAction Setup(CLI::App& app) {
       ->capture_default_str();
   sub->footer(
       "Prints one line per real heat, lane 1 first, entries separated by one space.\n"
-      "Only lane-rotation draws from the random generator.");
+      "Only lane-rotation draws from the random generator. A round has at most " +
+      std::to_string(kMaxRoundHeats) + " heats (perfect-n\nat most " +
+      std::to_string(kMaxPerfectNHeats) + "); a larger one is refused.");
 
   return [opts]() {
     TIntArray entries;
     for (int v : ParseIntList(opts->entries, "--entries"))
       entries.push_back(v);
+    // A round the generator would not make (or, for Perfect N, not in
+    // reasonable time) is refused with its limit instead of printing nothing.
+    const auto count = static_cast<int64_t>(entries.size());
+    const int64_t heats = opts->generator == "stearns" ? StearnsHeats(count, opts->runs)
+                                                       : RotationHeats(count, opts->runs);
+    if (opts->generator == "perfect-n" && heats > kMaxPerfectNHeats) {
+      PrintError(PerfectNTooLargeMessage(heats));
+      return static_cast<int>(kExitFailed);
+    }
+    if (heats > kMaxRoundHeats) {
+      PrintError(RoundTooLargeMessage(heats));
+      return static_cast<int>(kExitFailed);
+    }
     RaceRandom random;
     random.RandomSeed = opts->seed;
     THeats round;

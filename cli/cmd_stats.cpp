@@ -15,7 +15,10 @@ CommandAction Setup(CLI::App& app) {
   sub->add_option("RACE", *file, "The race file")->required();
   sub->footer(
       "Tab-separated, best first. Place: position in the standings; Car: position in the\n"
-      "racer list; Group: group index, -1 for none.");
+      "racer list; Group: group index, -1 for none. In CarName, RacerName and CarNumber a\n"
+      "tab, line feed and carriage return are printed as \\t, \\n and \\r, any other control\n"
+      "character as \\xHH (\\x1b for escape) and a backslash as \\\\, so every line keeps its\n"
+      "15 columns.");
   return [file]() {
     RaceState race;
     RaceRandom random;
@@ -28,13 +31,14 @@ CommandAction Setup(CLI::App& app) {
       const TCar* car = CarAt(race, leader.CarIndex + 1);
       if (!car)
         continue;
-      std::cout << (k + 1) << '\t' << (leader.CarIndex + 1) << '\t' << car->CarName << '\t'
-                << car->RacerName << '\t' << car->CarNumber << '\t' << car->Group << '\t'
-                << CurrencyToText(car->Score) << '\t' << CurrencyToText(car->AverageTime) << '\t'
-                << CurrencyToText(car->FastestTime) << '\t' << CurrencyToText(car->WorstTime)
-                << '\t' << CurrencyToText(car->CumulativeTime) << '\t'
-                << CurrencyToText(car->TotalPoints) << '\t' << CurrencyToText(car->AveragePoints)
-                << '\t' << car->Wins << '\t' << car->Losses << '\n';
+      std::cout << (k + 1) << '\t' << (leader.CarIndex + 1) << '\t' << ColumnText(car->CarName)
+                << '\t' << ColumnText(car->RacerName) << '\t' << ColumnText(car->CarNumber) << '\t'
+                << car->Group << '\t' << CurrencyToText(car->Score) << '\t'
+                << CurrencyToText(car->AverageTime) << '\t' << CurrencyToText(car->FastestTime)
+                << '\t' << CurrencyToText(car->WorstTime) << '\t'
+                << CurrencyToText(car->CumulativeTime) << '\t' << CurrencyToText(car->TotalPoints)
+                << '\t' << CurrencyToText(car->AveragePoints) << '\t' << car->Wins << '\t'
+                << car->Losses << '\n';
     }
     return static_cast<int>(kExitOk);
   };

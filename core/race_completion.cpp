@@ -9,7 +9,7 @@
 namespace velmora {
 namespace {
 
-constexpr Currency kTieMarker = Currency::FromWhole(-1);
+constexpr const char* kFinalsName = "Finals";
 
 // Appends `round` as round RoundCount + 1.
 void AppendRound(RaceState& race, THeats round) {
@@ -18,22 +18,43 @@ void AppendRound(RaceState& race, THeats round) {
   race.Rounds.back() = std::move(round);
 }
 
+bool HoldsACar(const RaceState& race, const THeat& heat) {
+  const size_t lanes =
+      std::min(heat.LaneCars.size(), static_cast<size_t>(std::max(race.LaneCount, 0)));
+  return std::any_of(heat.LaneCars.begin(),
+                     heat.LaneCars.begin() + static_cast<std::ptrdiff_t>(lanes),
+                     [](int32_t car) { return car > 0; });
+}
+
+bool HasFinalsRound(const RaceState& race) {
+  for (int32_t r = 1; r <= race.RoundCount; ++r) {
+    const THeats* round = RoundAt(race, r);
+    if (round && round->Name == kFinalsName)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool IsRaceComplete(const RaceState& race) {
-  int32_t realHeats = 0;
+  int32_t heatsWithCars = 0;
   for (int32_t r = 1; r <= race.RoundCount; ++r) {
     const THeats* round = RoundAt(race, r);
     if (!round)
       break;
     for (int32_t h = 0; h < HeatCount(*round); ++h) {
-      if (!round->Heats[static_cast<size_t>(h)].Raced)
+      const THeat& heat = round->Heats[static_cast<size_t>(h)];
+      // Nobody races a heat without cars; it must not keep the race open.
+      if (!HoldsACar(race, heat))
+        continue;
+      if (!heat.Raced)
         return false;
-      ++realHeats;
+      ++heatsWithCars;
     }
   }
   // A race without heats has nothing to settle.
-  return realHeats > 0;
+  return heatsWithCars > 0;
 }
 
 void CheckRaceComplete(RaceState& race, RaceRandom& random, Notifier& notifier) {
@@ -43,13 +64,16 @@ void CheckRaceComplete(RaceState& race, RaceRandom& random, Notifier& notifier) 
     AddTieBreakers(race, notifier);
     return;
   }
-  if (!AddTieBreakers(race, notifier)) {
-    THeats finals = BuildFinals(race, 1, random, notifier);
-    // Groups without racers give no finalists; an empty round would leave
-    // the race complete and grow another one at every check.
-    if (HeatCount(finals) > 0)
-      AppendRound(race, std::move(finals));
-  }
+  if (AddTieBreakers(race, notifier))
+    return;
+  // One finals round: the race ends once it is raced and no ties are left.
+  if (HasFinalsRound(race))
+    return;
+  THeats finals = BuildFinals(race, kFinalistsPerGroup, random, notifier);
+  // Groups without racers give no finalists; an empty round would leave
+  // the race complete and grow another one at every check.
+  if (HeatCount(finals) > 0)
+    AppendRound(race, std::move(finals));
 }
 
 bool AddTieBreakers(RaceState& race, Notifier& notifier) {
@@ -57,13 +81,12 @@ bool AddTieBreakers(RaceState& race, Notifier& notifier) {
       std::clamp<int32_t>(race.RacerCount, 0, static_cast<int32_t>(race.Cars.Items.size()));
   // Each set of equal averages is met at its first car, which then claims
   // every later one: "first:later" for each, the later ones in ascending
-  // order, then the first. A car whose average equals the marker value
-  // counts as already claimed and ties with nobody. Sorting the cars by
-  // (average, index) finds the sets in n log n.
+  // order, then the first. A car without a finish has no average to tie
+  // with. Sorting the cars by (average, index) finds the sets in n log n.
   std::vector<int32_t> byAverage;
   byAverage.reserve(static_cast<size_t>(racers));
   for (int32_t i = 0; i < racers; ++i) {
-    if (race.Cars.Items[static_cast<size_t>(i)].AverageTime != kTieMarker)
+    if (race.Cars.Items[static_cast<size_t>(i)].AverageTime > Currency())
       byAverage.push_back(i);
   }
   auto averageOf = [&race](int32_t i) {
@@ -94,7 +117,7 @@ bool AddTieBreakers(RaceState& race, Notifier& notifier) {
     tiedCount += end - begin;
   if (tiedCount == 0)
     return false;
-  // A tie of thousands of cars (a field where most never raced) would mean
+  // A tie of thousands of cars would mean
   // as many messages and a Perfect N round too large to make: told once.
   if (static_cast<int64_t>(tiedCount) > kMaxPerfectNHeats) {
     notifier.Inform(std::to_string(tiedCount) +

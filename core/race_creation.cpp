@@ -23,6 +23,8 @@ constexpr const char* kLaneRotationGroupTooSmall =
 constexpr const char* kStearnsGroupTooSmall =
     "Error: Not enough Racers for Lane rotation\n\rRacer count must be 3 greater than lane count.";
 
+constexpr const char* kLineBreakMessage = "Text with a line break cannot be used in a race: \"";
+
 constexpr int32_t kWhite = 0xFFFFFF;
 
 // The first group row each text names, letter case aside; looked up once
@@ -102,6 +104,44 @@ int32_t DurationOfItem(int item) {
   return ClampedToInt32((int64_t{item} + 1) * 250);
 }
 
+bool HasLineBreak(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// The race file is read line by line and finds its sections by the words
+// LANE and GROUP, so a text with a line break, or a group name holding one
+// of those words (written just after the lanes and again as a round name),
+// would make a file that does not load back as this race. The first such
+// text, in the order of the pages; empty when there is none.
+std::string TextTheFileCannotHold(const RaceSetup& setup, int32_t laneCount) {
+  std::vector<const std::string*> texts = {&setup.RaceName, &setup.Organization, &setup.LogoPath};
+  for (int32_t lane = 0; lane < laneCount && static_cast<size_t>(lane) < setup.LaneRows.size();
+       ++lane) {
+    texts.push_back(&setup.LaneRows[static_cast<size_t>(lane)].Name);
+  }
+  if (setup.UseGroups) {
+    for (const std::string& group : setup.GroupRows)
+      texts.push_back(&group);
+  }
+  for (auto field : {&RacerRow::CarName, &RacerRow::RacerName, &RacerRow::CarNumber}) {
+    for (const RacerRow& row : setup.RacerRows)
+      texts.push_back(&(row.*field));
+  }
+  for (const std::string* text : texts) {
+    if (HasLineBreak(*text))
+      return kLineBreakMessage + *text + "\"";
+  }
+  if (setup.UseGroups) {
+    for (const std::string& group : setup.GroupRows) {
+      if (group.find("LANE") != std::string::npos || group.find("GROUP") != std::string::npos) {
+        return "Group name \"" + group +
+               "\" cannot be used: a group name may not contain LANE or GROUP.";
+      }
+    }
+  }
+  return {};
+}
+
 GroupsMethod MethodOfItem(int item, GroupsMethod unchanged) {
   switch (item) {
     case 0:
@@ -162,6 +202,10 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
   TextLines scheduleLines;
   if (!setup.GenerateSchedule && setup.ImportSchedule) {
     scheduleLines = ReadScheduleLines(setup.ImportPath);
+  }
+  if (std::string refusal = TextTheFileCannotHold(setup, laneCount); !refusal.empty()) {
+    notifier.Inform(refusal);
+    return result;
   }
 
   // The new race is built apart and replaces the old one at the end.
@@ -254,15 +298,24 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
     } else {
       entryLists = GroupMembersOfEach(next, setup.GroupRows.size());
     }
-    // A Perfect N round too large to make in reasonable time is told before
-    // anything changes.
-    if (generator == Generator::PerfectN) {
-      for (const TIntArray& entries : entryLists) {
-        const int64_t heats = int64_t{runs} * static_cast<int64_t>(entries.size());
-        if (heats > kMaxPerfectNHeats) {
-          notifier.Inform(PerfectNTooLargeMessage(heats));
-          return result;
-        }
+    // Runs that make no heats, and a round too large to make (in reasonable
+    // time, for Perfect N), are told before anything changes: the generators
+    // would give only the spare heat, a race without a heat to race.
+    if (generator != Generator::None && runs < 1) {
+      notifier.Inform("Runs in Each Lane must be at least 1, not " + std::to_string(runs) + ".");
+      return result;
+    }
+    for (const TIntArray& entries : entryLists) {
+      const auto count = static_cast<int64_t>(entries.size());
+      const int64_t heats =
+          generator == Generator::Stearns ? StearnsHeats(count, runs) : RotationHeats(count, runs);
+      if (generator == Generator::PerfectN && heats > kMaxPerfectNHeats) {
+        notifier.Inform(PerfectNTooLargeMessage(heats));
+        return result;
+      }
+      if (generator != Generator::None && heats > kMaxRoundHeats) {
+        notifier.Inform(RoundTooLargeMessage(heats));
+        return result;
       }
     }
     if (wholeField) {

@@ -23,14 +23,25 @@ bool HeatContains(const THeat& heat, int32_t value) {
   return ListContains(heat.LaneCars, value);
 }
 
-// Far beyond any real race; guards the heat count against overflow.
-constexpr int64_t kMaxHeats = 1000000;
+}  // namespace
 
-bool TooManyHeats(int64_t runs, int64_t entries) {
-  return runs * entries + 2 > kMaxHeats;
+int64_t RotationHeats(int64_t entries, int64_t runs) {
+  if (runs < 1 || entries < 1)
+    return 0;
+  // Both come from 32-bit counts, so the product fits.
+  return runs * entries;
 }
 
-}  // namespace
+int64_t StearnsHeats(int64_t entries, int64_t runs) {
+  if (runs < 1 || entries < 2)
+    return 0;
+  return (entries - 1) * runs + 2;
+}
+
+std::string RoundTooLargeMessage(int64_t heats) {
+  return "A round can have at most " + std::to_string(kMaxRoundHeats) +
+         " heats; this round would have " + std::to_string(heats) + ". Choose fewer runs.";
+}
 
 bool ListContains(const TIntArray& list, int32_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -48,7 +59,8 @@ TIntArray AllRacersList(int32_t count, int32_t laneCount) {
 THeats GenerateLaneRotation(TIntArray entries, int32_t laneCount, int32_t runs,
                             RaceRandom& random) {
   const int32_t m = static_cast<int32_t>(entries.size());
-  if (runs < 1 || m == 0 || laneCount < 1 || TooManyHeats(runs, m))
+  const int64_t planned = RotationHeats(m, runs);
+  if (planned == 0 || laneCount < 1 || planned > kMaxRoundHeats)
     return EmptyRound(0, laneCount);
   const int32_t n = runs * m;
   THeats round = EmptyRound(n, laneCount);
@@ -83,9 +95,9 @@ THeats GenerateLaneRotation(TIntArray entries, int32_t laneCount, int32_t runs,
 THeats GenerateStearns(TIntArray entries, int32_t laneCount, int32_t runs) {
   const int32_t m = static_cast<int32_t>(entries.size());
   // The pattern wraps to the second entry, so it needs at least two.
-  if (runs < 1 || m < 2 || laneCount < 1 || TooManyHeats(runs, m)) {
+  const int64_t planned = StearnsHeats(m, runs);
+  if (planned == 0 || laneCount < 1 || planned > kMaxRoundHeats)
     return EmptyRound(0, laneCount);
-  }
   const int32_t k = (m - 1) * runs + 2;
   THeats round = EmptyRound(k, laneCount);
   for (int32_t lane = 0; lane < laneCount; ++lane) {
@@ -102,7 +114,8 @@ THeats GenerateStearns(TIntArray entries, int32_t laneCount, int32_t runs) {
 
 THeats GeneratePerfectN(TIntArray entries, int32_t laneCount, int32_t runs) {
   const int32_t m = static_cast<int32_t>(entries.size());
-  if (runs < 1 || m == 0 || laneCount < 1 || TooManyHeats(runs, m))
+  const int64_t planned = RotationHeats(m, runs);
+  if (planned == 0 || laneCount < 1 || planned > kMaxRoundHeats)
     return EmptyRound(0, laneCount);
   const int32_t n = runs * m;
   THeats round = EmptyRound(n, laneCount);

@@ -25,6 +25,21 @@ inline constexpr int64_t kMaxPerfectNHeats = 5000;
 // The message of a Perfect N round that would be too large.
 std::string PerfectNTooLargeMessage(int64_t heats);
 
+// The real heats a generator makes of `entries` entries and `runs` runs,
+// without overflow; 0 when it makes none from them (no runs, no entries,
+// Stearns with fewer than two).
+int64_t RotationHeats(int64_t entries, int64_t runs);  // lane rotation and Perfect N
+int64_t StearnsHeats(int64_t entries, int64_t runs);
+
+// No generator makes a round of more heats than this: far beyond any real
+// race, small enough that its race file stays well within what the reader
+// takes (8 lanes of 100,000 heats are some 30 MB), and it keeps the heat
+// count from overflowing. Beyond it a generator gives only the spare heat,
+// so race creation refuses such a round first.
+inline constexpr int64_t kMaxRoundHeats = 100000;
+// The message of a round that would have more heats than that.
+std::string RoundTooLargeMessage(int64_t heats);
+
 bool ListContains(const TIntArray& list, int32_t value);
 
 // 1..count followed by zeros up to laneCount entries.

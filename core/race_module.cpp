@@ -27,18 +27,27 @@ void AppendKeepingSpare(std::vector<T>& list, T value) {
 
 }  // namespace
 
-bool RecordHeatTimes(RaceState& race, const std::vector<Currency>& times, int32_t heatNumber,
-                     RaceRandom& random, Notifier& notifier) {
+RecordOutcome RecordHeatTimes(RaceState& race, const std::vector<Currency>& times,
+                              int32_t heatNumber, RaceRandom& random, Notifier& notifier) {
   THeat* heat = HeatOfCurrentRound(race, heatNumber - 1);
   if (!heat)
-    return false;
+    return RecordOutcome::kNoHeat;
+  // A heat is raced when a lane has a time above zero, which is also how a
+  // saved race reads it back: a heat without one would count as raced now
+  // and come back unraced from the file.
+  const size_t lanes = std::min(times.size(), static_cast<size_t>(std::max(race.LaneCount, 0)));
+  if (std::none_of(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(lanes),
+                   [](Currency t) { return t > Currency(); })) {
+    notifier.Inform(kNoTimeAboveZeroMessage);
+    return RecordOutcome::kNoTimeAboveZero;
+  }
   heat->Times = times;
   heat->Places.resize(times.size());
   heat->Raced = true;
   AssignPlaces(race, heatNumber - 1);
   ComputeStandings(race);
   CheckRaceComplete(race, random, notifier);
-  return true;
+  return RecordOutcome::kRecorded;
 }
 
 void AssignPlaces(RaceState& race, int32_t heatIndex) {
@@ -153,30 +162,36 @@ void ComputeStandings(RaceState& race) {
   for (int32_t i = 0; i < racers; ++i) {
     TCar& car = race.Cars.Items[static_cast<size_t>(i)];
     CarRuns& runs = gathered[static_cast<size_t>(i)];
+    // Every figure comes from the heats as they are now: a car whose times
+    // were corrected to non-finishes loses its old average at once.
     car.FastestTime = race.ScoringType == ScoringType::FastestTime ? runs.fastest : Currency();
     car.WorstTime = runs.finishes >= 2 ? runs.slowest : Currency();
-    if (runs.sum.IsPositive() && runs.placeSum > 0) {
+    if (runs.finishes > 0) {
       if (race.IgnoreWorst)
         runs.sum.Subtract(car.WorstTime);
       // The divisor stays the number of finishes, also without the worst one.
       car.AverageTime = runs.sum.DividedBy(runs.finishes);
-      car.AveragePoints = Currency::FromWhole(runs.placeSum).DividedBy(runs.runs);
       car.CumulativeTime = runs.sum.Total();
-      car.TotalPoints = Currency::FromWhole(runs.placeSum);
-      switch (race.ScoringType) {
-        case ScoringType::AverageTime:
-          car.Score = car.AverageTime;
-          break;
-        case ScoringType::Points:
-          car.Score = car.AveragePoints;
-          break;
-        case ScoringType::CumulativeTime:
-          car.Score = car.CumulativeTime;
-          break;
-        case ScoringType::FastestTime:
-          car.Score = car.FastestTime;
-          break;
-      }
+    } else {
+      car.AverageTime = Currency();
+      car.CumulativeTime = Currency();
+    }
+    car.AveragePoints =
+        runs.runs > 0 ? Currency::FromWhole(runs.placeSum).DividedBy(runs.runs) : Currency();
+    car.TotalPoints = Currency::FromWhole(runs.placeSum);
+    switch (race.ScoringType) {
+      case ScoringType::AverageTime:
+        car.Score = car.AverageTime;
+        break;
+      case ScoringType::Points:
+        car.Score = car.AveragePoints;
+        break;
+      case ScoringType::CumulativeTime:
+        car.Score = car.CumulativeTime;
+        break;
+      case ScoringType::FastestTime:
+        car.Score = car.FastestTime;
+        break;
     }
   }
 

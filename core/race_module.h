@@ -13,11 +13,23 @@ namespace velmora {
 // The sentinel time used while placing lanes: 2147483647.0000.
 inline constexpr Currency kSentinelTime = Currency::FromWhole(2147483647);
 
+// What a recording did.
+enum class RecordOutcome {
+  kRecorded,         // the heat holds the times; places, standings and completion follow
+  kNoHeat,           // there is no such heat; nothing changed
+  kNoTimeAboveZero,  // refused and told: a heat without any finish would read back unraced
+};
+
+// The message of a recording in which no lane has a time above zero.
+inline constexpr const char* kNoTimeAboveZeroMessage =
+    "No lane has a time above zero, so the heat was not recorded.";
+
 // Records the times of heat `heatNumber` (1-based) of the current round,
-// places it, recomputes the standings and runs the completion check.
-// Returns false (and changes nothing) when there is no such heat.
-bool RecordHeatTimes(RaceState& race, const std::vector<Currency>& times, int32_t heatNumber,
-                     RaceRandom& random, Notifier& notifier);
+// places it, recomputes the standings and runs the completion check. A
+// recording in which no lane (of the first LaneCount times) is above zero
+// changes nothing and tells kNoTimeAboveZeroMessage.
+RecordOutcome RecordHeatTimes(RaceState& race, const std::vector<Currency>& times,
+                              int32_t heatNumber, RaceRandom& random, Notifier& notifier);
 
 // Places the lanes of heat `heatIndex` (0-based) of the current round:
 // positive times by time (equal times: lower lane first), then the lanes
@@ -27,7 +39,9 @@ void AssignPlaces(RaceState& race, int32_t heatIndex);
 // Index of the first smallest time below the sentinel (0 if none).
 int32_t FastestIndex(const std::vector<Currency>& times);
 
-// Rebuilds every racer's statistics and Leaders from the raced heats.
+// Rebuilds every racer's statistics and Leaders from the raced heats alone:
+// a car without a time above zero has no time figures (0), its points count
+// every run it has, and its Score follows the scoring type.
 void ComputeStandings(RaceState& race);
 
 // Sorts entries lo..hi best first; entries with Score 0 (no result) go after

@@ -74,13 +74,16 @@ inline int FuzzTimer(TimerKind kind, const uint8_t* data, size_t size) {
 
   QuietNotifier notifier;
   LineAssembler assembler;
+  // Moving on after each recording stands for automatic progression, which
+  // starts the next heat at once: every line meets an armed timer.
+  const bool armed = true;
   for (size_t i = 0; i < size; i += piece) {
     size_t n = size - i < piece ? size - i : piece;
     for (const std::string& line :
          assembler.Append(std::string_view(reinterpret_cast<const char*>(data) + i, n))) {
       if (line.size() < 2 || line.compare(line.size() - 2, 2, "\r\n") != 0)
         std::abort();
-      TimerLineEffect effect = ParseTimerLine(race, line, random, notifier);
+      TimerLineEffect effect = ParseTimerLine(race, line, armed, random, notifier);
       if (race.LaneTimes.size() != static_cast<size_t>(lanes))
         std::abort();
       Check(race);

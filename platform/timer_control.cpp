@@ -8,6 +8,7 @@ TimerControl::TimerControl(RaceState& race, RaceRandom& random, TimerLink& link,
 
 void TimerControl::Start() {
   running_ = true;
+  armed_ = true;
   RunStartSequence(race_, port_, clock_);
   if (!race_.TimerPort.empty() && race_.TimerKind != TimerKind::NoTimer) {
     try {
@@ -26,12 +27,16 @@ void TimerControl::Start() {
 
 void TimerControl::Stop() {
   running_ = false;
+  armed_ = false;
   link_.Close();
 }
 
 TimerLineEffect TimerControl::LineReceived(const std::string& line) {
-  TimerLineEffect effect = ParseTimerLine(race_, line, random_, notifier_);
-  running_ = false;
+  TimerLineEffect effect = ParseTimerLine(race_, line, armed_, random_, notifier_);
+  if (effect == TimerLineEffect::kRecorded)
+    armed_ = false;
+  if (EndsTheWait(effect))
+    running_ = false;
   return effect;
 }
 

@@ -22,22 +22,31 @@ class TimerControl {
   TimerControl(RaceState& race, RaceRandom& random, TimerLink& link, PortOutput& port, Clock& clock,
                Notifier& notifier);
 
-  // True from Start until the next timer line or Stop.
+  // True from Start until the next timer line that ends the wait, or Stop.
   bool TimerRunning() const { return running_; }
 
-  // Sets TimerRunning, runs the light tree and the solenoid (blocking), then
-  // opens TimerPort, or tells the user that no timer is configured, and sends
-  // the SmartLine start command. A port that cannot be opened undoes the
-  // start completely, as Stop does (TimerRunning false, nothing left of it),
-  // and throws SerialPortError, so the caller keeps its buttons as they were
-  // and the next click starts again.
+  // True from Start until the first recording from the timer, or Stop: the
+  // port stays open between heats, and a later result line (a car pushed
+  // through the gate, a repeated result) must not record into whatever heat
+  // is on show.
+  bool RecordingArmed() const { return armed_; }
+
+  // Sets TimerRunning, arms one recording, runs the light tree and the
+  // solenoid (blocking), then opens TimerPort, or tells the user that no
+  // timer is configured, and sends the SmartLine start command. A port that
+  // cannot be opened undoes the start completely, as Stop does (TimerRunning
+  // false, not armed), and throws SerialPortError, so the caller keeps its
+  // buttons as they were and the next click starts again.
   void Start();
 
-  // Clears TimerRunning and everything else a Start set, and closes the port.
+  // Clears TimerRunning, disarms and closes the port.
   void Stop();
 
-  // A line from the link: parsed into the race (it may record the heat on
-  // show); TimerRunning becomes false and the port stays open.
+  // A line from the link: parsed into the race; it records the heat on show
+  // only while armed, and a recording disarms. A line that changed nothing
+  // (EndsTheWait false: no result, not armed, no time above zero) leaves
+  // TimerRunning as it was, and a refused heat stays armed; any other line
+  // clears TimerRunning. The port stays open.
   TimerLineEffect LineReceived(const std::string& line);
 
  private:
@@ -48,6 +57,7 @@ class TimerControl {
   Clock& clock_;
   Notifier& notifier_;
   bool running_ = false;
+  bool armed_ = false;
 };
 
 }  // namespace velmora

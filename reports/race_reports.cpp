@@ -119,7 +119,7 @@ std::vector<std::string> LaneStatisticsLines(const RaceState& race, const std::s
       "<BR><CENTER><FONT SIZE=18>Lane Statistics for: " + HtmlEscape(race.RaceName) +
           "</FONT></CENTER>",
       "<CENTER><FONT SIZE=5>" + HtmlEscape(race.Organization) + "</FONT></CENTER>",
-      "<CENTER><FONT SIZE=4>Statistics generated: " + dateText + "</FONT></CENTER><BR>",
+      "<CENTER><FONT SIZE=4>Statistics generated: " + HtmlEscape(dateText) + "</FONT></CENTER><BR>",
       "<BR>",
       "<TABLE BORDER=1 CELLSPACING=0 ALIGN=CENTER>",
       "<TR>",
@@ -243,7 +243,7 @@ std::vector<std::string> RaceResultsLines(const RaceState& race, const RaceResul
       "<BODY>",
       "<BR><CENTER><FONT SIZE=18>Race Results for: " + raceName + "</FONT></CENTER>",
       "<CENTER><FONT SIZE=5>" + HtmlEscape(race.Organization) + "</FONT></CENTER>",
-      "<CENTER><FONT SIZE=2>Results generated: " + dateText + "</FONT></CENTER><BR>",
+      "<CENTER><FONT SIZE=2>Results generated: " + HtmlEscape(dateText) + "</FONT></CENTER><BR>",
   };
   const size_t lanes = LanesInUse(race);
   const size_t rounds = RoundsInUse(race);
@@ -300,7 +300,8 @@ std::vector<std::string> DetailedResultsLines(const RaceState& race,
       "<BODY>",
       "<BR><CENTER><FONT SIZE=18>Detailed Race Results for: " + raceName + "</FONT></CENTER>",
       "<CENTER><FONT SIZE=5>" + HtmlEscape(race.Organization) + "</FONT></CENTER>",
-      "<CENTER><FONT SIZE=4>Detailed Results generated: " + dateText + "</FONT></CENTER><BR>",
+      "<CENTER><FONT SIZE=4>Detailed Results generated: " + HtmlEscape(dateText) +
+          "</FONT></CENTER><BR>",
       kTableOpen,
       "<TR>",
   };

@@ -49,7 +49,8 @@ std::vector<LaneStatistics> ComputeLaneStatistics(const RaceState& race);
 std::string HtmlReportFileName(const std::string& fileName);
 
 // The lines of each report, without line ends. `dateText` is printed as
-// given (the windows pass today's date in the user's short date format).
+// text, escaped like every name (the windows pass today's date in the
+// user's short date format).
 std::vector<std::string> LaneStatisticsLines(const RaceState& race, const std::string& dateText);
 std::vector<std::string> ScheduleSheetLines(const RaceState& race);
 std::vector<std::string> RaceResultsLines(const RaceState& race, const RaceResultsOptions& options,

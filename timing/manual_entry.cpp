@@ -22,7 +22,8 @@ bool EnterManualTimes(RaceState& race, const std::vector<std::string>& texts, Ra
     }
     times.push_back(t);
   }
-  return RecordHeatTimes(race, times, race.CurrentHeat, random, notifier);
+  return RecordHeatTimes(race, times, race.CurrentHeat, random, notifier) ==
+         RecordOutcome::kRecorded;
 }
 
 }  // namespace velmora

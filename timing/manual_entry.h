@@ -16,7 +16,9 @@ inline constexpr const char* kInvalidTimePrefix = "Invalid Time: ";
 // One text per lane, lane 1 first (a missing text counts as empty). The
 // first text that is not a time (empty, not a number, or -1 itself) is told
 // to the user as "Invalid Time: " + text and nothing is recorded. Otherwise
-// the LaneCount times are recorded into heat CurrentHeat; true then.
+// the LaneCount times are recorded into heat CurrentHeat, whatever the timer
+// is doing; true then. A heat with no time above zero is refused (told by
+// RecordHeatTimes) and gives false.
 bool EnterManualTimes(RaceState& race, const std::vector<std::string>& texts, RaceRandom& random,
                       Notifier& notifier);
 

@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kMaxLanes = 8;
 
+// What a MicroWizard or SmartLine timer sends for a car that did not finish,
+// as far as the five characters read: 9.999, or 9.9999 cut to five.
+constexpr const char* kKeyedNonFinish = "9.999";
+
 // The n characters at a 1-based position, fewer at the end of the line.
 std::string Take(const std::string& line, std::size_t position, std::size_t n) {
   if (position < 1 || position > line.size())
@@ -65,27 +69,55 @@ Currency TimeOf(const std::string& text) {
 TimerLineEffect Record(RaceState& race, RaceRandom& random, Notifier& notifier) {
   // A copy: recording must not depend on the buffer it reads from.
   std::vector<Currency> times = race.LaneTimes;
-  return RecordHeatTimes(race, times, race.CurrentHeat, random, notifier)
-             ? TimerLineEffect::kRecorded
-             : TimerLineEffect::kNoHeat;
+  switch (RecordHeatTimes(race, times, race.CurrentHeat, random, notifier)) {
+    case RecordOutcome::kRecorded:
+      return TimerLineEffect::kRecorded;
+    case RecordOutcome::kNoTimeAboveZero:
+      return TimerLineEffect::kNoTimeAboveZero;
+    case RecordOutcome::kNoHeat:
+      break;
+  }
+  return TimerLineEffect::kNoHeat;
 }
 
 // One line holds "A=" .. "F=" keys, each followed by a five-character time.
-TimerLineEffect ParseKeyedLine(RaceState& race, const std::string& line, RaceRandom& random,
-                               Notifier& notifier) {
+TimerLineEffect ParseKeyedLine(RaceState& race, const std::string& line, bool armed,
+                               RaceRandom& random, Notifier& notifier) {
   const int lanes = race.LaneCount < 6 ? race.LaneCount : 6;
+  std::array<std::size_t, 6> found{};
+  bool anyKey = false;
   for (int l = 0; l < lanes; ++l) {
     const char key[3] = {static_cast<char>('A' + l), '=', '\0'};
-    std::size_t found = line.find(key);
+    found[l] = line.find(key);
+    anyKey = anyKey || found[l] != std::string::npos;
+  }
+  // Junk, an echo or a stray byte sequence is no result: recording it would
+  // wipe the heat on show to zeros.
+  if (!anyKey)
+    return TimerLineEffect::kNoResult;
+  if (!armed)
+    return TimerLineEffect::kNotArmed;
+  for (int l = 0; l < lanes; ++l) {
     // An absent key reads from position 2, as if it stood at position 0.
-    std::size_t p = found == std::string::npos ? 0 : found + 1;
-    race.LaneTimes[l] = TimeOf(Take(line, p + 2, 5));
+    std::size_t p = found[l] == std::string::npos ? 0 : found[l] + 1;
+    const std::string text = Take(line, p + 2, 5);
+    // The timers' own mark of a car that did not finish.
+    race.LaneTimes[l] = text == kKeyedNonFinish ? Currency() : TimeOf(text);
   }
   return Record(race, random, notifier);
 }
 
-TimerLineEffect ParseJudgeLine(RaceState& race, const std::string& line, RaceRandom& random,
-                               Notifier& notifier) {
+// A TheJudge "Lane" line of a car that did not finish ends with "DNF"
+// after the timer's timeout time.
+bool EndsWithDnf(const std::string& line) {
+  std::size_t end = WithoutTerminator(line).size();
+  while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+    --end;
+  return end >= 3 && line.compare(end - 3, 3, "DNF") == 0;
+}
+
+TimerLineEffect ParseJudgeLine(RaceState& race, const std::string& line, bool armed,
+                               RaceRandom& random, Notifier& notifier) {
   if (StartsWith(line, "Number of Lanes")) {
     std::string rest = WithoutTerminator(line);
     int64_t reported = WholeNumberOrZero(rest.size() >= 18 ? rest.substr(17) : std::string());
@@ -99,6 +131,10 @@ TimerLineEffect ParseJudgeLine(RaceState& race, const std::string& line, RaceRan
     int lane = LaneIndexOfDigit(line, 6, race.LaneCount);
     if (lane < 0)
       return TimerLineEffect::kIgnored;
+    if (EndsWithDnf(line)) {
+      race.LaneTimes[lane] = Currency();
+      return TimerLineEffect::kLaneTimeSet;
+    }
     std::size_t start = 6;  // 0-based index of position 7
     while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
       ++start;
@@ -106,38 +142,63 @@ TimerLineEffect ParseJudgeLine(RaceState& race, const std::string& line, RaceRan
     return TimerLineEffect::kLaneTimeSet;
   }
   if (StartsWith(line, "Race Over"))
-    return Record(race, random, notifier);
+    return armed ? Record(race, random, notifier) : TimerLineEffect::kNotArmed;
   return TimerLineEffect::kIgnored;
 }
 
 // Fixed fields of 11 characters: the lane digit, one character, a six-character time.
-TimerLineEffect ParseFieldLine(RaceState& race, const std::string& line, RaceRandom& random,
-                               Notifier& notifier) {
+TimerLineEffect ParseFieldLine(RaceState& race, const std::string& line, bool armed,
+                               RaceRandom& random, Notifier& notifier) {
+  std::array<int, kMaxLanes> laneOfField{};
+  bool anyLane = false;
   for (int i = 0; i < race.LaneCount; ++i) {
-    std::size_t s = 1 + 11 * static_cast<std::size_t>(i);
-    int lane = LaneIndexOfDigit(line, s, race.LaneCount);
-    if (lane < 0)
+    laneOfField[i] = LaneIndexOfDigit(line, 1 + 11 * static_cast<std::size_t>(i), race.LaneCount);
+    anyLane = anyLane || laneOfField[i] >= 0;
+  }
+  if (!anyLane)
+    return TimerLineEffect::kNoResult;
+  if (!armed)
+    return TimerLineEffect::kNotArmed;
+  for (int i = 0; i < race.LaneCount; ++i) {
+    if (laneOfField[i] < 0)
       continue;
-    race.LaneTimes[lane] = TimeOf(Take(line, s + 2, 6));
+    std::size_t s = 1 + 11 * static_cast<std::size_t>(i);
+    race.LaneTimes[laneOfField[i]] = TimeOf(Take(line, s + 2, 6));
   }
   return Record(race, random, notifier);
 }
 
 }  // namespace
 
-TimerLineEffect ParseTimerLine(RaceState& race, const std::string& line, RaceRandom& random,
-                               Notifier& notifier) {
+bool EndsTheWait(TimerLineEffect effect) {
+  switch (effect) {
+    case TimerLineEffect::kNoResult:
+    case TimerLineEffect::kNotArmed:
+    case TimerLineEffect::kNoTimeAboveZero:
+      return false;
+    case TimerLineEffect::kIgnored:
+    case TimerLineEffect::kLaneTimeSet:
+    case TimerLineEffect::kRecorded:
+    case TimerLineEffect::kNoHeat:
+    case TimerLineEffect::kLaneCountMismatch:
+      break;
+  }
+  return true;
+}
+
+TimerLineEffect ParseTimerLine(RaceState& race, const std::string& line, bool armed,
+                               RaceRandom& random, Notifier& notifier) {
   if (race.LaneCount < 1 || race.LaneCount > kMaxLanes)
     return TimerLineEffect::kIgnored;
   race.LaneTimes.resize(static_cast<std::size_t>(race.LaneCount));
   switch (race.TimerKind) {
     case TimerKind::MicroWizard:
     case TimerKind::SmartLine:
-      return ParseKeyedLine(race, line, random, notifier);
+      return ParseKeyedLine(race, line, armed, random, notifier);
     case TimerKind::TheJudge:
-      return ParseJudgeLine(race, line, random, notifier);
+      return ParseJudgeLine(race, line, armed, random, notifier);
     case TimerKind::NewBoldDTX000:
-      return ParseFieldLine(race, line, random, notifier);
+      return ParseFieldLine(race, line, armed, random, notifier);
     case TimerKind::NoTimer:
       break;
   }

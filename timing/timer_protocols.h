@@ -22,14 +22,32 @@ enum class TimerLineEffect {
   kRecorded,           // the heat on show was recorded from LaneTimes
   kNoHeat,             // the line asked to record, but there is no heat on show
   kLaneCountMismatch,  // a TheJudge "Number of Lanes" line disagreed; the user was told
+  kNoResult,           // a line with no lane of a result in it: nothing changed
+  kNotArmed,           // a result while no Start waits for one: nothing changed
+  kNoTimeAboveZero,    // a result without a finish: not recorded, the user was told
 };
+
+// False for the lines that changed nothing the race controller answers to:
+// a line with no result, a result while no Start waits for one, and a result
+// without any time above zero. Every other line ends the wait for the timer
+// (TimerRunning, the buttons, the progression countdown), as a timer line
+// always has.
+bool EndsTheWait(TimerLineEffect effect);
 
 // Interprets one line as delivered by the serial link (ending with "\r\n")
 // according to race.TimerKind. LaneTimes is resized to LaneCount first and
 // keeps its earlier values. A race whose LaneCount is not 1 to 8 (no race
 // loaded) ignores every line.
-TimerLineEffect ParseTimerLine(RaceState& race, const std::string& line, RaceRandom& random,
-                               Notifier& notifier);
+//
+// `armed` is whether a Start waits for its result: a line that would record
+// records only when armed, and otherwise changes nothing (TheJudge "Lane"
+// lines still set LaneTimes). A MicroWizard or SmartLine line without any
+// key of the lanes read, or a NewBold line without a field whose lane digit
+// is a lane of the race, holds no result and changes nothing. A time the
+// timer gives for a car that did not finish (all nines under MicroWizard
+// and SmartLine, a "Lane" line ending in DNF under TheJudge) reads as 0.
+TimerLineEffect ParseTimerLine(RaceState& race, const std::string& line, bool armed,
+                               RaceRandom& random, Notifier& notifier);
 
 // The bytes sent right after the port opens: "rg" + CR for SmartLine, nothing
 // for the other kinds.

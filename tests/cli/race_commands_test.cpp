@@ -195,6 +195,144 @@ TEST_F(CliTest, NewThatCannotCreateWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(File("runs.vsr")));
 }
 
+// A race without a heat to race is never written. The generators give up
+// beyond their heat limit, and used to do so without a word: the command
+// wrote a race of no heats and said it had succeeded.
+TEST_F(CliTest, NewRefusesARaceWithoutAHeat) {
+  Write("bad.vrs", "LANES:x\r\n1,2,3\r\n");
+  struct Case {
+    std::string args;
+    int status;
+    std::string err;  // whole, or the start of it for CLI11's usage errors
+  };
+  const Case cases[] = {
+      {"--runs 1000 --racers 1000 --lanes 8", 1,
+       "message: A round can have at most 100000 heats; this round would have 1000000. Choose "
+       "fewer runs.\n"},
+      {"--runs 2147483647 --racers 8 --lanes 8", 1,
+       "message: A round can have at most 100000 heats; this round would have 17179869176. "
+       "Choose fewer runs.\n"},
+      {"--runs 0 --racers 4", 1, "message: Runs in Each Lane must be at least 1, not 0.\n"},
+      {"--runs -5 --racers 4 --generator stearns", 1,
+       "message: Runs in Each Lane must be at least 1, not -5.\n"},
+      // Stearns needs two racers; the group size checks do not look at one.
+      {"--racers 1 --lanes 1 --generator stearns", 1,
+       "error: the race has no heat to race, so it was not written\n"},
+      {"--racers 3 --import " + Quoted(File("bad.vrs")), 1,
+       "message: Invalid Race Schedule File\n"
+       "error: the race has no heat to race, so it was not written\n"},
+      // Each racer costs memory: a documented limit instead of running out.
+      {"--racers 2147483647", 2, "--racers: Value 2147483647 not in range 1 to 100000\n"},
+      {"--racers 0", 2, "--racers: Value 0 not in range 1 to 100000\n"},
+  };
+  for (const Case& c : cases) {
+    CliRun run = Cli("new " + c.args + " " + Quoted(File("none.vsr")));
+    EXPECT_EQ(run.status, c.status) << c.args;
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << c.args;
+    EXPECT_LT(run.err.size(), 200u) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(File("none.vsr"))) << c.args;
+  }
+  CliRun help = Cli("new --help");
+  EXPECT_NE(help.out.find("N from 1 to 100000"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("A round has at most 100000 heats"), std::string::npos) << help.out;
+}
+
+// Texts the race file cannot hold are refused before anything is written:
+// the race would not load back.
+TEST_F(CliTest, NewRefusesTextsTheRaceFileCannotHold) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"--racers 2 --lanes 2 --name " + Quoted("Spring\r\nDerby"),
+       "message: Text with a line break cannot be used in a race: \"Spring\\r\\nDerby\"\n"},
+      {"--racers 2 --lanes 2 --lane-names " + Quoted("Red,Blue\nlane"),
+       "message: Text with a line break cannot be used in a race: \"Blue\\nlane\"\n"},
+      {"--racers 4 --lanes 2 --groups AIRPLANES,Boats --racer-groups AIRPLANES,Boats,Boats,"
+       "AIRPLANES",
+       "message: Group name \"AIRPLANES\" cannot be used: a group name may not contain LANE or "
+       "GROUP.\n"},
+  };
+  for (const auto& [args, err] : cases) {
+    CliRun run = Cli("new " + args + " " + Quoted(File("text.vsr")));
+    EXPECT_EQ(run.status, 1) << args;
+    EXPECT_EQ(run.err, err) << args;
+    EXPECT_FALSE(std::filesystem::exists(File("text.vsr"))) << args;
+  }
+}
+
+// An output name that names no file of its own is refused and nothing is
+// written: /dev/full became /dev/full.vsr, a folder "d" d.vsr, "d/" and an
+// empty name the hidden file .vsr, and record --out "" overwrote its input.
+TEST_F(CliTest, OutputsThatNameNoFileOfTheirOwnAreRefused) {
+  const std::string race = ReadBytes(Data("two-lane.vsr"));
+  Write("r.vsr", race);
+  std::filesystem::create_directory(File("d"));
+  const std::string r = Quoted(File("r.vsr"));
+  const std::string commands[] = {
+      "new --racers 2 --lanes 2 OUT",
+      "resave " + r + " OUT",
+      "report race-results " + r + " OUT",
+      "report lane-statistics " + r + " OUT",
+      "record " + r + " --round 1 --heat 2 --times 2.1,2.2 --out OUT",
+  };
+  const std::pair<std::string, std::string> outputs[] = {
+      {"/dev/full", "error: Cannot create file /dev/full: not a regular file\n"},
+      {File("d"), "error: Cannot create file " + File("d") + ": Is a directory\n"},
+      {File("d") + "/",
+       "error: Cannot create file " + File("d") + "/: the name ends in a folder, not a file\n"},
+      {"", "error: Cannot create file \"\": the name is empty\n"},
+      {File("d/.vsr"), "error: Cannot create file " + File("d/.vsr") +
+                           ": the name is only an extension, which would make a hidden file\n"},
+      {File("d/.htm"), "error: Cannot create file " + File("d/.htm") +
+                           ": the name is only an extension, which would make a hidden file\n"},
+  };
+  for (std::string command : commands) {
+    const size_t at = command.find("OUT");
+    for (const auto& [output, err] : outputs) {
+      std::string args = command;
+      args.replace(at, 3, Quoted(output));
+      CliRun run = Cli(args);
+      EXPECT_EQ(run.status, 1) << args;
+      EXPECT_EQ(run.err, err) << args;
+      EXPECT_TRUE(run.out.empty()) << args;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(File("d")));
+  EXPECT_EQ(ReadBytes(File("r.vsr")), race);
+  for (const char* stray : {"/dev/full.vsr", "/dev/full.htm"}) {
+    EXPECT_FALSE(std::filesystem::exists(stray)) << stray;
+    std::filesystem::remove(stray);  // a failing run must not leave it
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(File(""))) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "r.vsr" || name == "d" || name == "out.txt" || name == "err.txt") << name;
+  }
+}
+
+// Names with tabs or control characters used to break the columns.
+TEST_F(CliTest, StatsEscapesTabsAndControlCharacters) {
+  Write("odd.vrl",
+        "RACER:1\r\nRACERNAME:Ann\tLee\r\nCARNAME:\x1b[31mRed\x1b[0m\r\nCARNUMBER:7\\8\r\n\r\n"
+        "RACER:2\r\nRACERNAME:Ben\x7f\r\nCARNAME:Comet\x01\xc3\xa9\r\nCARNUMBER:2\r\n\r\n");
+  CliRun made =
+      Cli("new --lanes 2 --racer-list " + Quoted(File("odd.vrl")) + " " + Quoted(File("odd.vsr")));
+  ASSERT_EQ(made.status, 0) << made.err;
+  CliRun run = Cli("stats " + Quoted(File("odd.vsr")));
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::string row;
+  int rows = 0;
+  while (std::getline(lines, row)) {
+    ++rows;
+    EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 14) << row;
+    EXPECT_EQ(row.find('\x1b'), std::string::npos) << row;
+  }
+  EXPECT_EQ(rows, 3);
+  EXPECT_NE(run.out.find("\t\\x1b[31mRed\\x1b[0m\tAnn\\tLee\t7\\\\8\t"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\tComet\\x01\xc3\xa9\tBen\\x7f\t2\t"), std::string::npos) << run.out;
+  CliRun help = Cli("stats --help");
+  EXPECT_NE(help.out.find("\\x1b"), std::string::npos) << help.out;
+}
+
 TEST_F(CliTest, NewImportingASchedule) {
   Write("heats.vrs", "LANES:3\r\n1,2,3\r\n3,1,7\r\n");
   CliRun run =

@@ -151,5 +151,23 @@ TEST(ReportCommand, DateDefaultsToToday) {
   EXPECT_GT(end, at + before.size()) << "no date text";
 }
 
+// The date is text like every name in a report: a script given as the date
+// ran in a browser.
+TEST(ReportCommand, TheDateIsWrittenAsText) {
+  OutFolder out;
+  const std::string date = "<script>alert(\"x\")</script> & more";
+  const std::string shown = "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; more";
+  for (const char* kind : {"lane-statistics", "race-results", "detailed-results"}) {
+    testing::CliResult r =
+        RunCli({"report", kind, kRace, out.File(std::string(kind) + ".htm"), "--date", date});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bytes = ReadWholeFile(out.File(std::string(kind) + ".htm"));
+    EXPECT_EQ(bytes.find("<script"), std::string::npos) << kind;
+    EXPECT_NE(bytes.find(" generated: " + shown + "</FONT>"), std::string::npos) << kind;
+  }
+  testing::CliResult help = RunCli({"report", "--help"});
+  EXPECT_NE(help.out.find("--date text is written as text"), std::string::npos) << help.out;
+}
+
 }  // namespace
 }  // namespace velmora

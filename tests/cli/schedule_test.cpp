@@ -14,6 +14,14 @@ struct ScheduleCase {
   std::string out;
 };
 
+// "1,2,...,n".
+std::string Entries(int n) {
+  std::string list;
+  for (int i = 1; i <= n; ++i)
+    list += (i > 1 ? "," : "") + std::to_string(i);
+  return list;
+}
+
 class ScheduleCommand : public ::testing::TestWithParam<ScheduleCase> {};
 
 TEST_P(ScheduleCommand, PrintsRealHeatsOrRefusesBadUsage) {
@@ -25,6 +33,10 @@ TEST_P(ScheduleCommand, PrintsRealHeatsOrRefusesBadUsage) {
   EXPECT_EQ(r.out, c.out);
   if (c.status != 0) {
     EXPECT_FALSE(r.err.empty());
+  }
+  if (c.status == 1) {
+    EXPECT_NE(r.err.find("error: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" at most "), std::string::npos) << r.err;
   }
 }
 
@@ -52,6 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
             "ZeroRunsPrintsNothing",
             {"--generator", "perfect-n", "--lanes", "2", "--entries", "1,2", "--runs", "0"},
             0,
+            ""},
+        // Beyond the generators' limits: refused with the limit, not an
+        // empty schedule.
+        ScheduleCase{"RoundBeyondTheHeatLimit",
+                     {"--generator", "lane-rotation", "--lanes", "2", "--entries", Entries(200),
+                      "--runs", "501"},
+                     1,
+                     ""},
+        ScheduleCase{
+            "PerfectNBeyondItsLimit",
+            {"--generator", "perfect-n", "--lanes", "2", "--entries", Entries(51), "--runs", "100"},
+            1,
             ""},
         ScheduleCase{"UnknownGenerator",
                      {"--generator", "random", "--lanes", "3", "--entries", "1,2,3"},

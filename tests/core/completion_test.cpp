@@ -77,20 +77,29 @@ TEST(AddTieBreakers, ListsLaterMembersThenTheFirstOfEachGroup) {
   }
 }
 
-TEST(AddTieBreakers, CarsWithoutResultsTieWithEachOther) {
-  RaceState race = MakeRace(3, 2, {});
+// Two no-shows used to get a tie-breaker round of their own: a car without
+// a finish has no result to tie with.
+TEST(AddTieBreakers, CarsWithoutAFinishTieWithNobody) {
+  RaceState race = MakeRace(4, 2, {});
   race.Cars.Items[0].AverageTime = Secs(3.1);
+  race.Cars.Items[3].AverageTime = Secs(-2);  // a damaged value is no finish either
   RecordingNotifier notifier;
+  EXPECT_FALSE(AddTieBreakers(race, notifier));
+  EXPECT_TRUE(notifier.messages.empty());
+  EXPECT_EQ(race.RoundCount, 1);
+  race.Cars.Items[2].AverageTime = Secs(3.1);
   EXPECT_TRUE(AddTieBreakers(race, notifier));
-  EXPECT_EQ(notifier.messages, (std::vector<std::string>{"1:2"}));
+  EXPECT_EQ(notifier.messages, (std::vector<std::string>{"0:2"}));
+  EXPECT_EQ(race.Rounds[1].Heats[0].LaneCars, GeneratePerfectN({3, 1}, 2, 1).Heats[0].LaneCars);
 }
 
 TEST(AddTieBreakers, ATieTooLargeForPerfectNIsToldOnce) {
-  // Most of a huge field never raced: thousands of pair messages and a
-  // Perfect N round that would take most of an hour.
+  // A huge field on one average: thousands of pair messages and a Perfect N
+  // round that would take most of an hour.
   const int32_t racers = static_cast<int32_t>(kMaxPerfectNHeats) + 3;
   RaceState race = MakeRace(racers, 4, {});
-  race.Cars.Items[0].AverageTime = Secs(3.1);
+  for (int32_t i = 1; i < racers; ++i)
+    race.Cars.Items[static_cast<size_t>(i)].AverageTime = Secs(3.1);
   RecordingNotifier notifier;
   EXPECT_FALSE(AddTieBreakers(race, notifier));
   EXPECT_EQ(notifier.messages,
@@ -111,41 +120,45 @@ RaceState ThreeGroupsWithFinals() {
   return race;
 }
 
-TEST(CheckRaceComplete, FinalsTakeTheBestOfEachGroup) {
-  RaceState race = ThreeGroupsWithFinals();
+// "Top 3 in each group progress to finals": the best three of each group by
+// its own standings, fewer for a group of fewer racers.
+TEST(CheckRaceComplete, FinalsTakeTheBestThreeOfEachGroup) {
+  std::vector<TIntArray> heats;
+  for (int32_t car = 1; car <= 7; ++car)
+    heats.push_back({car});
+  RaceState race = MakeRace(7, 1, heats);
+  race.GroupNames = {"Tigers", "Wolves"};
+  SetGroupsMethod(race, GroupsMethod::Finals);
+  const double times[] = {3.5, 3.1, 3.4, 3.2, 3.3, 3.6, 3.0};
+  for (int32_t i = 0; i < 7; ++i)
+    race.Cars.Items[static_cast<size_t>(i)].Group = i < 5 ? 0 : 1;
   RaceRandom random;
   RecordingNotifier notifier;
-  double times[3][3] = {{3.3, 3.1, 3.2}, {3.05, 3.4, 3.5}, {3.6, 3.7, 3.15}};
-  for (int32_t h = 0; h < 3; ++h) {
-    race.CurrentHeat = h + 1;
-    RecordHeatTimes(race, {Secs(times[h][0]), Secs(times[h][1]), Secs(times[h][2])}, h + 1, random,
-                    notifier);
-  }
-  EXPECT_EQ(notifier.messages, (std::vector<std::string>{"3"}));
+  for (int32_t h = 1; h <= 7; ++h)
+    RecordHeatTimes(race, {Secs(times[h - 1])}, h, random, notifier);
+  EXPECT_EQ(notifier.messages, (std::vector<std::string>{"2"}));
   ASSERT_EQ(race.RoundCount, 2);
   EXPECT_EQ(race.Rounds[1].Name, "Finals");
   RaceRandom fresh;
-  THeats expected = GenerateLaneRotation({2, 4, 9}, 3, 1, fresh);
-  ASSERT_EQ(HeatCount(race.Rounds[1]), 3);
-  for (size_t h = 0; h < 3; ++h) {
-    EXPECT_EQ(race.Rounds[1].Heats[h].LaneCars, expected.Heats[h].LaneCars);
-  }
+  THeats expected = GenerateLaneRotation({2, 4, 5, 7, 6}, 1, 1, fresh);
+  ASSERT_EQ(HeatCount(race.Rounds[1]), 5);
+  for (size_t h = 0; h < 5; ++h)
+    EXPECT_EQ(race.Rounds[1].Heats[h].LaneCars, expected.Heats[h].LaneCars) << "heat " << h + 1;
 }
 
-// Three groups on four lanes, each group raced in its own round: the finals
-// used to put the first finalist in lanes 1 and 4 of the first heat.
+// Three groups of one racer on four lanes, each group raced in its own
+// round: the finals used to put the first finalist in lanes 1 and 4 of the
+// first heat.
 TEST(CheckRaceComplete, FewerFinalistsThanLanesLeaveLanesEmpty) {
-  RaceState race = MakeRace(6, 4, {});
+  RaceState race = MakeRace(3, 4, {});
   race.GroupNames = {"A", "B", "C"};
   SetGroupsMethod(race, GroupsMethod::Finals);
   race.Rounds.clear();
   for (int32_t g = 0; g < 3; ++g) {
     race.Cars.Items[g].Group = g;
-    race.Cars.Items[g + 3].Group = g;
     THeats round;
-    round.Heats.resize(3);
-    round.Heats[0].LaneCars = {g + 1, g + 4, 0, 0};
-    round.Heats[1].LaneCars = {g + 4, g + 1, 0, 0};
+    round.Heats.resize(2);
+    round.Heats[0].LaneCars = {g + 1, 0, 0, 0};
     race.Rounds.push_back(round);
   }
   race.RoundCount = 3;
@@ -153,10 +166,7 @@ TEST(CheckRaceComplete, FewerFinalistsThanLanesLeaveLanesEmpty) {
   RecordingNotifier notifier;
   for (int32_t r = 1; r <= 3; ++r) {
     race.CurrentRound = r;
-    const double d = r * 0.01;
-    RecordHeatTimes(race, {Secs(3.1 + d), Secs(3.5 + d), Currency(), Currency()}, 1, random,
-                    notifier);
-    RecordHeatTimes(race, {Secs(3.6 + d), Secs(3.2 + d), Currency(), Currency()}, 2, random,
+    RecordHeatTimes(race, {Secs(3.1 + r * 0.01), Currency(), Currency(), Currency()}, 1, random,
                     notifier);
   }
   ASSERT_EQ(race.RoundCount, 4);
@@ -239,6 +249,50 @@ TEST(CheckRaceComplete, FinalsWithoutFinalistsAppendNothing) {
   CheckRaceComplete(race, random, notifier);
   EXPECT_EQ(race.RoundCount, 1);
   EXPECT_EQ(race.Rounds.size(), 1u);
+}
+
+// A finished race with finals used to append another "Finals" round at every
+// check (each recorded heat, each load), whose finalists could differ from
+// those who had just raced: the race never ended.
+TEST(CheckRaceComplete, TheFinalsAreRacedOnce) {
+  RaceState race = ThreeGroupsWithFinals();
+  RaceRandom random;
+  RecordingNotifier notifier;
+  // Each car runs its own time everywhere, so no two averages are equal.
+  auto timeOf = [](int32_t car) { return Secs(3.0 + car * 0.01); };
+  auto raceRound = [&](int32_t round) {
+    race.CurrentRound = round;
+    // A copy: the last heat may append a round and move the rounds.
+    const THeats heats = race.Rounds[static_cast<size_t>(round - 1)];
+    for (int32_t h = 1; h <= HeatCount(heats); ++h) {
+      std::vector<Currency> times;
+      for (int32_t car : heats.Heats[static_cast<size_t>(h - 1)].LaneCars)
+        times.push_back(car > 0 ? timeOf(car) : Currency());
+      ASSERT_EQ(RecordHeatTimes(race, times, h, random, notifier), RecordOutcome::kRecorded);
+    }
+  };
+  raceRound(1);
+  ASSERT_EQ(race.RoundCount, 2);
+  EXPECT_EQ(race.Rounds[1].Name, "Finals");
+  raceRound(2);
+  EXPECT_EQ(race.RoundCount, 2);
+  CheckRaceComplete(race, random, notifier);  // as a load of the finished race does
+  EXPECT_EQ(race.RoundCount, 2);
+  EXPECT_EQ(race.Rounds.size(), 2u);
+  EXPECT_EQ(notifier.messages, (std::vector<std::string>{"3"}));
+}
+
+TEST(IsRaceComplete, AHeatWithoutCarsHoldsNothingUp) {
+  RaceState race = TenRacersRaced(kDistinct);
+  THeat empty;
+  empty.LaneCars = {0};
+  empty.Times = {Currency()};
+  std::vector<THeat>& heats = race.Rounds[0].Heats;
+  heats.insert(heats.begin() + 4, empty);
+  EXPECT_TRUE(IsRaceComplete(race));
+  // A race of such heats alone has nothing to settle.
+  RaceState carless = MakeRace(2, 2, {{0, 0}, {0, 0}});
+  EXPECT_FALSE(IsRaceComplete(carless));
 }
 
 TEST(CheckRaceComplete, RoundsGrowOnlyWhenEveryRoundIsRaced) {

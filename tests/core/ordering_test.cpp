@@ -42,7 +42,8 @@ void PlainSortLeaders(TLeaders& leaders, int32_t lo, int32_t hi) {
 }
 
 // The tie search as first written: every car against every other, a
-// claimed car marked with -1.
+// claimed car marked with -1, and a car without a finish (average 0 or
+// less) marked from the start.
 struct PlainTies {
   std::vector<std::string> messages;
   TIntArray tied;
@@ -52,7 +53,8 @@ PlainTies PlainTieList(const RaceState& race) {
   const Currency marker = Currency::FromWhole(-1);
   std::vector<Currency> work;
   for (int32_t i = 0; i < race.RacerCount; ++i)
-    work.push_back(race.Cars.Items[i].AverageTime);
+    work.push_back(race.Cars.Items[i].AverageTime > Currency() ? race.Cars.Items[i].AverageTime
+                                                               : marker);
   PlainTies out;
   for (int32_t i = 0; i < race.RacerCount; ++i) {
     Currency v = work[i];

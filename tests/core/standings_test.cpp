@@ -58,7 +58,8 @@ TEST(RecordHeatTimes, EmptyLaneNoLongerTakesTheWin) {
   RaceState race = MakeRace(3, 4, {{1, 2, 3, 0}});
   RaceRandom random;
   RecordingNotifier notifier;
-  ASSERT_TRUE(RecordHeatTimes(race, Times({3.3, 3.1, 3.2, 0}), 1, random, notifier));
+  ASSERT_EQ(RecordHeatTimes(race, Times({3.3, 3.1, 3.2, 0}), 1, random, notifier),
+            RecordOutcome::kRecorded);
   const THeat& heat = race.Rounds[0].Heats[0];
   EXPECT_TRUE(heat.Raced);
   EXPECT_EQ(heat.Places, (TIntArray{3, 1, 2, 4}));
@@ -71,10 +72,11 @@ TEST(RecordHeatTimes, UnknownHeatChangesNothing) {
   RaceState race = MakeRace(2, 2, {{1, 2}});
   RaceRandom random;
   RecordingNotifier notifier;
-  EXPECT_FALSE(RecordHeatTimes(race, Times({3, 3}), 2, random, notifier));  // spare heat
-  EXPECT_FALSE(RecordHeatTimes(race, Times({3, 3}), 0, random, notifier));
+  // The spare heat, heat 0, and a round beyond the race.
+  EXPECT_EQ(RecordHeatTimes(race, Times({3, 3}), 2, random, notifier), RecordOutcome::kNoHeat);
+  EXPECT_EQ(RecordHeatTimes(race, Times({3, 3}), 0, random, notifier), RecordOutcome::kNoHeat);
   race.CurrentRound = 2;
-  EXPECT_FALSE(RecordHeatTimes(race, Times({3, 3}), 1, random, notifier));
+  EXPECT_EQ(RecordHeatTimes(race, Times({3, 3}), 1, random, notifier), RecordOutcome::kNoHeat);
   EXPECT_FALSE(race.Rounds[0].Heats[0].Raced);
 }
 
@@ -185,16 +187,96 @@ TEST(ComputeStandings, PointsAverageThePlaces) {
   EXPECT_EQ(car1.Losses, 2);
 }
 
-TEST(ComputeStandings, CarWithoutPositiveSumKeepsEarlierResults) {
-  RaceState race = MakeRace(2, 2, {{1, 2}});
-  race.Cars.Items[0].AverageTime = Secs(7);
-  race.Cars.Items[0].Score = Secs(7);
-  race.Rounds[0].Heats[0].Times = Times({0, 3});
-  race.Rounds[0].Heats[0].Raced = true;
-  AssignPlaces(race, 0);
+// A car whose times were corrected to non-finishes used to keep its old
+// average until the race was loaded again: the same race showed two
+// standings. Under every scoring type, a car without a finish has no time
+// figures, its points count every run, and a car without runs has nothing.
+class NoFinishTest : public ::testing::TestWithParam<ScoringType> {};
+
+TEST_P(NoFinishTest, FiguresComeFromTheHeatsAlone) {
+  RaceState race = MakeRace(3, 2, {{1, 2}, {2, 1}}, GetParam());
+  race.IgnoreWorst = true;
+  RaceRandom random;
+  RecordingNotifier notifier;
+  ASSERT_EQ(RecordHeatTimes(race, Times({3.0, 3.2}), 1, random, notifier),
+            RecordOutcome::kRecorded);
+  ASSERT_EQ(RecordHeatTimes(race, Times({3.1, 2.9}), 2, random, notifier),
+            RecordOutcome::kRecorded);
+  ASSERT_GT(race.Cars.Items[0].AverageTime, Currency());
+  // Car 1 did not finish after all: both heats corrected.
+  ASSERT_EQ(RecordHeatTimes(race, Times({0, 3.2}), 1, random, notifier), RecordOutcome::kRecorded);
+  ASSERT_EQ(RecordHeatTimes(race, Times({3.1, -1}), 2, random, notifier), RecordOutcome::kRecorded);
+  const TCar& car = race.Cars.Items[0];
+  EXPECT_EQ(car.AverageTime, Currency());
+  EXPECT_EQ(car.CumulativeTime, Currency());
+  EXPECT_EQ(car.FastestTime, Currency());
+  EXPECT_EQ(car.WorstTime, Currency());
+  EXPECT_EQ(car.TotalPoints, Currency::FromWhole(4));  // last in both heats
+  EXPECT_EQ(car.AveragePoints, Currency::FromWhole(2));
+  EXPECT_EQ(car.Score, GetParam() == ScoringType::Points ? Currency::FromWhole(2) : Currency());
+  EXPECT_EQ(car.Losses, 2);
+  // Car 3 never ran: nothing at all.
+  const TCar& idle = race.Cars.Items[2];
+  EXPECT_EQ(idle.AveragePoints, Currency());
+  EXPECT_EQ(idle.TotalPoints, Currency());
+  EXPECT_EQ(idle.Score, Currency());
+  // Car 2 leads, and the standings are those a load of the race gives.
+  EXPECT_EQ(race.Leaders.Items[0].CarIndex, 1);
+  const TLeaders shown = race.Leaders;
+  const TCar before = car;
   ComputeStandings(race);
-  EXPECT_EQ(race.Cars.Items[0].AverageTime, Secs(7));
-  EXPECT_EQ(race.Cars.Items[0].Losses, 1);
+  EXPECT_EQ(race.Cars.Items[0].AverageTime, before.AverageTime);
+  EXPECT_EQ(race.Cars.Items[0].Score, before.Score);
+  for (size_t k = 0; k < shown.Items.size(); ++k)
+    EXPECT_EQ(race.Leaders.Items[k].CarIndex, shown.Items[k].CarIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScoring, NoFinishTest,
+                         ::testing::Values(ScoringType::AverageTime, ScoringType::Points,
+                                           ScoringType::CumulativeTime, ScoringType::FastestTime),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case ScoringType::AverageTime:
+                               return std::string("AverageTime");
+                             case ScoringType::Points:
+                               return std::string("Points");
+                             case ScoringType::CumulativeTime:
+                               return std::string("CumulativeTime");
+                             case ScoringType::FastestTime:
+                               return std::string("FastestTime");
+                           }
+                           return std::string();
+                         });
+
+// A heat without any finish counted as raced, with places, but came back
+// unraced from the file: it is refused and nothing changes.
+TEST(RecordHeatTimes, AHeatWithoutATimeAboveZeroIsRefused) {
+  RaceState race = MakeRace(3, 4, {{1, 2, 3, 0}, {2, 3, 1, 0}});
+  RaceRandom random;
+  RecordingNotifier notifier;
+  ASSERT_EQ(RecordHeatTimes(race, Times({3.0, 3.1, 3.2, 0}), 1, random, notifier),
+            RecordOutcome::kRecorded);
+  const RaceState before = race;
+  for (const std::vector<Currency>& times :
+       {Times({0, 0, 0, 0}), Times({0, -2, 0, -0.0001}), Times({0, 0, 0}), Times({})}) {
+    EXPECT_EQ(RecordHeatTimes(race, times, 1, random, notifier), RecordOutcome::kNoTimeAboveZero);
+    EXPECT_EQ(RecordHeatTimes(race, times, 2, random, notifier), RecordOutcome::kNoTimeAboveZero);
+  }
+  EXPECT_EQ(notifier.messages,
+            std::vector<std::string>(8,
+                                     "No lane has a time above zero, so the heat was not "
+                                     "recorded."));
+  EXPECT_EQ(race.Rounds[0].Heats[0].Times, before.Rounds[0].Heats[0].Times);
+  EXPECT_TRUE(race.Rounds[0].Heats[0].Raced);
+  EXPECT_FALSE(race.Rounds[0].Heats[1].Raced);
+  EXPECT_EQ(race.Cars.Items[0].AverageTime, Secs(3.0));
+  // Only the lanes of the track count: a time beyond them is no finish.
+  EXPECT_EQ(RecordHeatTimes(race, Times({0, 0, 0, 0, 5}), 2, random, notifier),
+            RecordOutcome::kNoTimeAboveZero);
+  // One finish is enough; an empty lane may hold it.
+  EXPECT_EQ(RecordHeatTimes(race, Times({0, 0, 0, 3.5}), 2, random, notifier),
+            RecordOutcome::kRecorded);
+  EXPECT_TRUE(race.Rounds[0].Heats[1].Raced);
 }
 
 // Two times of 922337203685477.5807 used to wrap the sum to a negative

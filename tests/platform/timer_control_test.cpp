@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "race_fixture.h"
+#include "race_module.h"
 #include "recording_notifier.h"
 
 namespace velmora {
@@ -158,6 +159,65 @@ TEST(TimerControl, ALineRecordsAndEndsTheWaitButTheTimerStaysOpen) {
   EXPECT_EQ(s.link.OpenName(), "/dev/ttyUSB0");
   s.control.Stop();
   EXPECT_FALSE(s.link.IsOpen());
+}
+
+// One Start, one recording: a car pushed through the gate or a timer that
+// repeats its result after the heat used to record into whatever heat was
+// on show, also one never started.
+TEST(TimerControl, EachStartArmsOneRecording) {
+  Rig s(TimerKind::MicroWizard);
+  EXPECT_FALSE(s.control.RecordingArmed());
+  EXPECT_EQ(s.control.LineReceived("A=3.100 B=3.000\r\n"), TimerLineEffect::kNotArmed);
+  EXPECT_FALSE(s.race.Rounds[0].Heats[0].Raced);
+  s.control.Start();
+  EXPECT_TRUE(s.control.RecordingArmed());
+  EXPECT_EQ(s.control.LineReceived("A=3.100 B=3.000\r\n"), TimerLineEffect::kRecorded);
+  EXPECT_FALSE(s.control.RecordingArmed());
+  // The timer repeats itself; the user moves on to heat 2 without a Start.
+  s.race.CurrentHeat = 2;
+  EXPECT_EQ(s.control.LineReceived("A=2.900 B=2.800\r\n"), TimerLineEffect::kNotArmed);
+  EXPECT_FALSE(s.race.Rounds[0].Heats[1].Raced);
+  EXPECT_EQ(s.race.Rounds[0].Heats[0].Times[0], Currency::FromRaw(31000));
+  // Stop disarms a Start whose heat never came.
+  s.control.Start();
+  s.control.Stop();
+  EXPECT_FALSE(s.control.RecordingArmed());
+  EXPECT_EQ(s.control.LineReceived("A=2.900 B=2.800\r\n"), TimerLineEffect::kNotArmed);
+  EXPECT_FALSE(s.race.Rounds[0].Heats[1].Raced);
+}
+
+// Lines that change nothing leave the wait as it was: junk, a result no
+// Start waits for, and a heat without a finish, which stays armed so the
+// timer's next good line of the same Start records it.
+TEST(TimerControl, LinesThatChangeNothingKeepTheTimerRunning) {
+  Rig s(TimerKind::SmartLine);
+  s.control.Start();
+  EXPECT_EQ(s.control.LineReceived("rg\r\n"), TimerLineEffect::kNoResult);
+  EXPECT_TRUE(s.control.TimerRunning());
+  EXPECT_EQ(s.control.LineReceived("A=0.000  B=9.999 \r\n"), TimerLineEffect::kNoTimeAboveZero);
+  EXPECT_EQ(s.notifier.messages, (std::vector<std::string>{kNoTimeAboveZeroMessage}));
+  EXPECT_TRUE(s.control.TimerRunning());
+  EXPECT_TRUE(s.control.RecordingArmed());
+  EXPECT_EQ(s.control.LineReceived("A=3.100b B=3.000a\r\n"), TimerLineEffect::kRecorded);
+  EXPECT_FALSE(s.control.TimerRunning());
+  EXPECT_TRUE(s.race.Rounds[0].Heats[0].Raced);
+}
+
+// TheJudge sends its lanes one line at a time: each "Lane" line ends the
+// wait as every timer line did, and its "Race Over" records only while armed.
+TEST(TimerControl, JudgeLanesFillTheBufferAndRaceOverRecordsWhenArmed) {
+  Rig s(TimerKind::TheJudge);
+  s.control.Start();
+  EXPECT_EQ(s.control.LineReceived("Lane 1  3.1000\r\n"), TimerLineEffect::kLaneTimeSet);
+  EXPECT_FALSE(s.control.TimerRunning());
+  EXPECT_TRUE(s.control.RecordingArmed());
+  EXPECT_EQ(s.control.LineReceived("Lane 2     25.0000   DNF\r\n"), TimerLineEffect::kLaneTimeSet);
+  EXPECT_EQ(s.control.LineReceived("Race Over\r\n"), TimerLineEffect::kRecorded);
+  EXPECT_EQ(s.race.Rounds[0].Heats[0].Times,
+            (std::vector<Currency>{Currency::FromRaw(31000), Currency()}));
+  EXPECT_EQ(s.control.LineReceived("Lane 1  2.0000\r\n"), TimerLineEffect::kLaneTimeSet);
+  EXPECT_EQ(s.control.LineReceived("Race Over\r\n"), TimerLineEffect::kNotArmed);
+  EXPECT_EQ(s.race.Rounds[0].Heats[0].Times[0], Currency::FromRaw(31000));
 }
 
 }  // namespace

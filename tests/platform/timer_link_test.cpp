@@ -254,7 +254,7 @@ class TimerLinkTest : public QObject {
     RaceRandom random;
     testing::RecordingNotifier notifier;
     for (const std::string& line : got.lines)
-      ParseTimerLine(race, line, random, notifier);
+      ParseTimerLine(race, line, true, random, notifier);
     QVERIFY(notifier.messages.empty());
     const THeat& heat = race.Rounds[0].Heats[0];
     QVERIFY(heat.Raced);

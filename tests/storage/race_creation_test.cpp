@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "errors.h"
 #include "race_displays.h"
 #include "race_file.h"
@@ -362,6 +364,165 @@ TEST(CreateRace, RefusalsBeforeAnyChange) {
   EXPECT_THROW(CreateRace(race, missing, random, notifier), FileError);
   ExpectSameRace(race, before);
   EXPECT_EQ(notifier.questions.size(), 3u);  // asked each time
+}
+
+// The race file finds its sections by the words LANE and GROUP and reads
+// line by line: a first group named AIRPLANES made a file that Velmora then
+// refused. Such texts are refused after the runs and the schedule file are
+// checked and before anything changes; the first in the order of the pages.
+TEST(CreateRace, TextsTheRaceFileCannotHoldAreRefusedBeforeAnyChange) {
+  const std::string lineBreak = "Text with a line break cannot be used in a race: \"";
+  struct Case {
+    const char* name;
+    std::function<void(RaceSetup&)> change;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"race name first",
+       [](RaceSetup& s) {
+         s.RacerRows[1].CarName = "Bolt\r";
+         s.RaceName = "Spring\nDerby";
+       },
+       lineBreak + "Spring\nDerby\""},
+      {"organisation", [](RaceSetup& s) { s.Organization = "Pack\r\n12"; },
+       lineBreak + "Pack\r\n12\""},
+      {"logo path", [](RaceSetup& s) { s.LogoPath = "/tmp/logo\n.png"; },
+       lineBreak + "/tmp/logo\n.png\""},
+      {"second lane before any racer",
+       [](RaceSetup& s) {
+         s.LaneRows[1].Name = "Blue\rlane";
+         s.RacerRows[0].RacerName = "Ann\n";
+       },
+       lineBreak + "Blue\rlane\""},
+      {"group name",
+       [](RaceSetup& s) {
+         UseGroups(s, {"Red", "Bl\nue"}, 0);
+       },
+       lineBreak + "Bl\nue\""},
+      {"car names before racer names",
+       [](RaceSetup& s) {
+         s.RacerRows[0].RacerName = "Ann\n";
+         s.RacerRows[3].CarName = "Comet\n";
+       },
+       lineBreak + "Comet\n\""},
+      {"racer names before car numbers",
+       [](RaceSetup& s) {
+         s.RacerRows[0].CarNumber = "1\r";
+         s.RacerRows[2].RacerName = "\nCleo";
+       },
+       lineBreak + "\nCleo\""},
+      {"car number", [](RaceSetup& s) { s.RacerRows[4].CarNumber = "5\n"; }, lineBreak + "5\n\""},
+      {"LANE in a group name",
+       [](RaceSetup& s) {
+         UseGroups(s, {"AIRPLANES", "Boats"}, 2);
+       },
+       "Group name \"AIRPLANES\" cannot be used: a group name may not contain LANE or GROUP."},
+      {"GROUP in a group name",
+       [](RaceSetup& s) {
+         UseGroups(s, {"Red", "Big GROUP"}, 1);
+       },
+       "Group name \"Big GROUP\" cannot be used: a group name may not contain LANE or GROUP."},
+      {"line breaks before the words",
+       [](RaceSetup& s) {
+         UseGroups(s, {"LANE", "x\n"}, 1);
+       },
+       lineBreak + "x\n\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaceState race = ExistingRace();
+    const RaceState before = race;
+    RaceRandom random;
+    RecordingNotifier notifier;
+    RaceSetup setup = SetupOf(6, 3);
+    c.change(setup);
+    const CreateRaceResult result = CreateRace(race, setup, random, notifier);
+    EXPECT_FALSE(result.CloseWizard);
+    EXPECT_EQ(notifier.messages, std::vector<std::string>{c.message});
+    ExpectSameRace(race, before);
+  }
+
+  // The runs text and the schedule file are checked first.
+  RaceState race;
+  RaceRandom random;
+  RecordingNotifier notifier;
+  RaceSetup badRuns = SetupOf(6, 3);
+  badRuns.RunsText = "two";
+  badRuns.RaceName = "a\nb";
+  EXPECT_THROW(CreateRace(race, badRuns, random, notifier), ConversionError);
+  RaceSetup missing = SetupOf(6, 3);
+  missing.GenerateSchedule = false;
+  missing.ImportSchedule = true;
+  missing.ImportPath = "/no/such/heats.vrs";
+  missing.RaceName = "a\nb";
+  EXPECT_THROW(CreateRace(race, missing, random, notifier), FileError);
+  EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST(CreateRace, TextsThatDoNotReachTheFileAreLeftAlone) {
+  RaceSetup unused = SetupOf(4, 2);
+  unused.LaneRows.push_back({"third\nlane", ""});  // beyond the two lanes
+  unused.GroupRows = {"AIRPLANES", "x\n"};         // groups not used
+  unused.NextRacerRow.CarName = "next\n";          // the prepared row is never saved
+  unused.RacerRows[0].Group = "a\nb";              // only a group's index is saved
+  // The words are looked for in upper case only, as the reader does.
+  RaceSetup lowerCase = SetupOf(8, 2);
+  UseGroups(lowerCase, {"Lanes", "group", "Red:Blue", "\xff\x01LAN"}, 2);
+  for (size_t i = 0; i < lowerCase.RacerRows.size(); ++i)
+    lowerCase.RacerRows[i].Group = lowerCase.GroupRows[i / 2];
+  for (const RaceSetup& setup : {unused, lowerCase}) {
+    RaceState race;
+    RaceRandom random;
+    RecordingNotifier notifier;
+    EXPECT_TRUE(CreateRace(race, setup, random, notifier).InitDisplays);
+    EXPECT_TRUE(notifier.messages.empty()) << notifier.messages.front();
+  }
+}
+
+// The generators give only the spare heat for runs below 1 and beyond their
+// heat limit: such a race is told before anything changes, with the limit.
+TEST(CreateRace, RoundsWithoutHeatsOrBeyondTheLimitAreRefusedBeforeAnyChange) {
+  struct Case {
+    const char* name;
+    bool stearns;
+    int racers;
+    std::string runs;
+    std::string message;  // empty: created
+  };
+  const Case cases[] = {
+      {"no runs", false, 4, "0", "Runs in Each Lane must be at least 1, not 0."},
+      {"negative runs", true, 4, "-3", "Runs in Each Lane must be at least 1, not -3."},
+      {"rotation at the limit", false, 1000, "100", ""},
+      {"rotation beyond", false, 1000, "101",
+       "A round can have at most 100000 heats; this round would have 101000. Choose fewer runs."},
+      {"stearns below the limit", true, 1000, "100", ""},  // 999 x 100 + 2 heats
+      {"stearns beyond", true, 1000, "101",
+       "A round can have at most 100000 heats; this round would have 100901. Choose fewer runs."},
+      {"largest runs", false, 8, "2147483647",
+       "A round can have at most 100000 heats; this round would have 17179869176. Choose fewer "
+       "runs."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaceState race = ExistingRace();
+    const RaceState before = race;
+    RaceRandom random;
+    RecordingNotifier notifier;
+    RaceSetup setup = SetupOf(c.racers, 1);
+    setup.LaneRotationChecked = !c.stearns;
+    setup.StearnsChecked = c.stearns;
+    setup.RunsText = c.runs;
+    const CreateRaceResult result = CreateRace(race, setup, random, notifier);
+    if (c.message.empty()) {
+      EXPECT_TRUE(result.InitDisplays);
+      EXPECT_GT(race.TotalHeats, 99000);
+      EXPECT_LE(race.TotalHeats, kMaxRoundHeats);
+      continue;
+    }
+    EXPECT_FALSE(result.CloseWizard);
+    EXPECT_EQ(notifier.messages, std::vector<std::string>{c.message});
+    ExpectSameRace(race, before);
+  }
 }
 
 TEST(CreateRace, ImportFitsTheScheduleToTheRace) {

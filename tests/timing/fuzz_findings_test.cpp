@@ -63,9 +63,11 @@ TEST(TimerFindings, TwoLargestTimesOfOneCarSaturateItsSum) {
   RaceState race = testing::MakeTimedRace(TimerKind::NewBoldDTX000, 1, 2);
   RaceRandom random;
   fuzzing::QuietNotifier notifier;
-  ASSERT_EQ(ParseTimerLine(race, "1 9e14  \r\n", random, notifier), TimerLineEffect::kRecorded);
+  ASSERT_EQ(ParseTimerLine(race, "1 9e14  \r\n", true, random, notifier),
+            TimerLineEffect::kRecorded);
   race.CurrentHeat = 2;
-  ASSERT_EQ(ParseTimerLine(race, "1 9e14  \r\n", random, notifier), TimerLineEffect::kRecorded);
+  ASSERT_EQ(ParseTimerLine(race, "1 9e14  \r\n", true, random, notifier),
+            TimerLineEffect::kRecorded);
   const TCar& car = race.Cars.Items[0];
   EXPECT_EQ(car.CumulativeTime.Raw(), std::numeric_limits<int64_t>::max());
   EXPECT_EQ(car.AverageTime, Currency::FromWhole(900000000000000));

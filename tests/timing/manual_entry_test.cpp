@@ -54,8 +54,27 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"MissingLane", {"3.1", "3.2", "3.3"}, "Invalid Time: ", {}},
         EntryCase{"MinusOne", {"3.1", "-1", "x", "3.4"}, "Invalid Time: -1", {}},
         EntryCase{"FirstBadTextIsTold", {"3.1", "3,2", "abc", "3.4"}, "Invalid Time: 3,2", {}},
-        EntryCase{"LineEnd", {"3.1\r", "3", "3", "3"}, "Invalid Time: 3.1\r", {}}),
+        EntryCase{"LineEnd", {"3.1\r", "3", "3", "3"}, "Invalid Time: 3.1\r", {}},
+        // Every lane a time, but none above zero: a heat nobody finished.
+        EntryCase{"NoTimeAboveZero",
+                  {"0", "-2", " 0.0000", "-0.5"},
+                  "No lane has a time above zero, so the heat was not recorded.",
+                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Manual entry records whatever the timer's Start is waiting for; a heat
+// refused for want of a finish keeps its earlier result.
+TEST(ManualEntry, ARefusedHeatKeepsItsEarlierResult) {
+  RaceState race = testing::MakeTimedRace(TimerKind::NoTimer, 2);
+  RaceRandom random;
+  testing::RecordingNotifier notifier;
+  ASSERT_TRUE(EnterManualTimes(race, {"3.0", "3.5"}, random, notifier));
+  EXPECT_FALSE(EnterManualTimes(race, {"0", "0"}, random, notifier));
+  EXPECT_TRUE(race.Rounds[0].Heats[0].Raced);
+  EXPECT_EQ(race.Rounds[0].Heats[0].Times,
+            (std::vector<Currency>{Currency::FromRaw(30000), Currency::FromRaw(35000)}));
+  EXPECT_EQ(race.Cars.Items[0].AverageTime, Currency::FromRaw(30000));
+}
 
 TEST(ManualEntry, EnteringARacedHeatAgainReplacesItsResult) {
   RaceState race = testing::MakeTimedRace(TimerKind::NoTimer, 2);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "line_assembler.h"
 #include "race_fixture.h"
+#include "race_module.h"
 #include "recording_notifier.h"
 
 namespace velmora {
@@ -37,6 +39,7 @@ struct LineCase {
   Raw laneTimes;                   // LaneTimes after the last line
   bool recorded;                   // heat 1 raced with exactly laneTimes
   int messages = 0;                // lane count errors shown
+  int refused = 0;                 // heats refused for want of a time above zero
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) {
@@ -52,7 +55,7 @@ TEST_P(TimerLineTest, LinesGiveLaneTimesAndRecordTheHeatOnShow) {
   RaceRandom random;
   testing::RecordingNotifier notifier;
   for (const std::string& line : c.lines)
-    ParseTimerLine(race, line, random, notifier);
+    ParseTimerLine(race, line, true, random, notifier);
 
   EXPECT_EQ(RawTimes(race.LaneTimes), c.laneTimes);
   const THeat& heat = race.Rounds[0].Heats[0];
@@ -61,9 +64,13 @@ TEST_P(TimerLineTest, LinesGiveLaneTimesAndRecordTheHeatOnShow) {
     EXPECT_EQ(RawTimes(heat.Times), c.laneTimes);
   }
   EXPECT_FALSE(race.Rounds[0].Heats[1].Raced);
-  ASSERT_EQ(notifier.messages.size(), static_cast<size_t>(c.messages));
-  for (const std::string& m : notifier.messages)
-    EXPECT_EQ(m, kTimerLaneCountMessage);
+  EXPECT_EQ(std::count(notifier.messages.begin(), notifier.messages.end(),
+                       std::string(kTimerLaneCountMessage)),
+            c.messages);
+  EXPECT_EQ(std::count(notifier.messages.begin(), notifier.messages.end(),
+                       std::string(kNoTimeAboveZeroMessage)),
+            c.refused);
+  EXPECT_EQ(notifier.messages.size(), static_cast<size_t>(c.messages + c.refused));
 }
 
 const TimerKind MW = TimerKind::MicroWizard;
@@ -106,13 +113,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {"A=3.001! B=3.002\" C=3.003#\r\n"},
                  {30010, 30020, 30030},
                  true},
+        // 9.999 without a place is the timer's own "did not finish".
         LineCase{"NotFinishedAndEmptyLanes",
                  MW,
                  4,
                  {},
-                 {"A=3.100! B=9.999 C=0.000 D=3.200\"\r\n"},
-                 {31000, 99990, 0, 32000},
+                 {"A=3.100! B=9.999  C=0.000  D=3.200\"\r\n"},
+                 {31000, 0, 0, 32000},
                  true},
+        LineCase{"SmartLineNotFinishedWithFourDecimals",
+                 SL,
+                 4,
+                 {},
+                 {"A=1.3453a B=9.9999  C=1.4324b D=9.9999 \r\n"},
+                 {13450, 0, 14320, 0},
+                 true},
+        LineCase{"NearlyNinesIsATime", MW, 2, {}, {"A=9.998 B=19.999\r\n"}, {99980, 199900}, true},
+        LineCase{"NobodyFinishedIsRefused",
+                 SL,
+                 2,
+                 {7, 8},
+                 {"A=9.999  B=0.000 \r\n"},
+                 {0, 0},
+                 false,
+                 0,
+                 1},
         LineCase{"KeysInAnyOrderFirstOneCounts",
                  MW,
                  2,
@@ -127,10 +152,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"A=1.000 B=1.100 C=1.200 D=1.300 E=1.400 F=1.500 G=1.600 H=1.700\r\n"},
                  {10000, 11000, 12000, 13000, 14000, 15000, 77777, 88888},
                  true},
-        LineCase{"ShortTimeRunsIntoTheTerminator", MW, 2, {}, {"A=3.1\r\nB"}, {0, 0}, true},
-        LineCase{"EmptyLineStillRecords", MW, 2, {5, 6}, {"\r\n"}, {0, 0}, true},
-        LineCase{"LowerCaseKeysAreAbsent", MW, 1, {}, {"a=3.000\r\n"}, {0}, true},
-        LineCase{"BinaryJunk", MW, 2, {}, {std::string("\x00\xff=\x80=3.0\r\n", 10)}, {0, 0}, true},
+        LineCase{"ShortTimeRunsIntoTheTerminator", MW, 2, {}, {"A=3.1\r\nB"}, {0, 0}, false, 0, 1},
+        // A line without a key of the lanes read holds no result: it used to
+        // record the heat on show with whatever position 2 held.
+        LineCase{"EmptyLineIsNoResult", MW, 2, {5, 6}, {"\r\n"}, {5, 6}, false},
+        LineCase{"LowerCaseKeysAreAbsent", MW, 1, {}, {"a=3.000\r\n"}, {0}, false},
+        LineCase{
+            "BinaryJunk", MW, 2, {}, {std::string("\x00\xff=\x80=3.0\r\n", 10)}, {0, 0}, false},
+        LineCase{"JunkAfterTheHeatKeepsIt",
+                 MW,
+                 2,
+                 {},
+                 {"A=2.345! B=2.456\"\r\n", " 3.000 junk\r\n", "\x1b[2J 4.000\r\n"},
+                 {23450, 24560},
+                 true},
+        LineCase{"KeysOfOtherLanesOnly", SL, 2, {5, 6}, {"C=3.000 D=3.100\r\n"}, {5, 6}, false},
         LineCase{"SmartLineEchoBetweenFragments",
                  SL,
                  2,
@@ -221,7 +257,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0},
                  false,
                  3},
-        LineCase{"LaneCountWithSign", TJ, 2, {}, {"Number of Lanes: +2\r\n"}, {0, 0}, false}),
+        LineCase{"LaneCountWithSign", TJ, 2, {}, {"Number of Lanes: +2\r\n"}, {0, 0}, false},
+        // The timer's "did not finish": its timeout time, then DNF.
+        LineCase{"DnfIsANonFinish",
+                 TJ,
+                 6,
+                 {1, 2, 3, 4, 5, 6},
+                 {"Lane 3    3.1234 seconds    Win\r\n", "Lane 6     31.0589   DNF\r\n",
+                  "Lane 1  31.0589 DNF \t \r\n", "Lane 2  3.2000  DNFX\r\n", "Race Over\r\n"},
+                 {0, 32000, 31234, 4, 5, 0},
+                 true},
+        LineCase{"EveryLaneDnfIsRefused",
+                 TJ,
+                 2,
+                 {},
+                 {"Lane 1     31.0589   DNF\r\n", "Lane 2     31.0589   DNF\r\n", "Race Over\r\n"},
+                 {0, 0},
+                 false,
+                 0,
+                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,7 +301,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{
             "ShortLineKeepsOtherLanes", NB, 3, {1, 2, 3}, {"3 2.9000\r\n"}, {1, 2, 29000}, true},
         LineCase{"NotFinishedLane", NB, 2, {}, {"1 9.9999   2 3.0000\r\n"}, {99999, 30000}, true},
-        LineCase{"EmptyLineRecordsTheBuffer", NB, 2, {4, 5}, {"\r\n"}, {4, 5}, true}),
+        // No field names a lane of the race: no result, nothing recorded.
+        LineCase{"EmptyLineIsNoResult", NB, 2, {4, 5}, {"\r\n"}, {4, 5}, false},
+        LineCase{"NoFieldOfALane",
+                 NB,
+                 3,
+                 {1, 2, 3},
+                 {"7 3.0000   0 0.0000   x 1.0000\r\n"},
+                 {1, 2, 3},
+                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimerLines, SplitAcrossReadsGivesTheSameResult) {
@@ -262,7 +324,7 @@ TEST(TimerLines, SplitAcrossReadsGivesTheSameResult) {
     LineAssembler assembler;
     for (std::size_t i = 0; i < bytes.size(); i += piece) {
       for (const std::string& line : assembler.Append(std::string_view(bytes).substr(i, piece))) {
-        ParseTimerLine(race, line, random, notifier);
+        ParseTimerLine(race, line, true, random, notifier);
       }
     }
     EXPECT_TRUE(notifier.messages.empty());
@@ -276,7 +338,7 @@ TEST(TimerLines, RecordingPlacesTheHeatAndComputesStandings) {
   race.CurrentHeat = 2;  // cars 2, 3, 1 in lanes 1 to 3
   RaceRandom random;
   testing::RecordingNotifier notifier;
-  EXPECT_EQ(ParseTimerLine(race, "A=3.300 B=3.100 C=3.200\r\n", random, notifier),
+  EXPECT_EQ(ParseTimerLine(race, "A=3.300 B=3.100 C=3.200\r\n", true, random, notifier),
             TimerLineEffect::kRecorded);
   const THeat& heat = race.Rounds[0].Heats[1];
   EXPECT_TRUE(heat.Raced);
@@ -291,13 +353,70 @@ TEST(TimerLines, EffectsTellWhatALineDid) {
   RaceRandom random;
   testing::RecordingNotifier notifier;
   RaceState judge = testing::MakeTimedRace(TimerKind::TheJudge, 2);
-  EXPECT_EQ(ParseTimerLine(judge, "Lane 1  3.0000\r\n", random, notifier),
+  EXPECT_EQ(ParseTimerLine(judge, "Lane 1  3.0000\r\n", true, random, notifier),
             TimerLineEffect::kLaneTimeSet);
-  EXPECT_EQ(ParseTimerLine(judge, "Lane 3  3.0000\r\n", random, notifier),
+  EXPECT_EQ(ParseTimerLine(judge, "Lane 3  3.0000\r\n", true, random, notifier),
             TimerLineEffect::kIgnored);
-  EXPECT_EQ(ParseTimerLine(judge, "Number of Lanes: 3\r\n", random, notifier),
+  EXPECT_EQ(ParseTimerLine(judge, "Number of Lanes: 3\r\n", true, random, notifier),
             TimerLineEffect::kLaneCountMismatch);
-  EXPECT_EQ(ParseTimerLine(judge, "Race Over\r\n", random, notifier), TimerLineEffect::kRecorded);
+  EXPECT_EQ(ParseTimerLine(judge, "Race Over\r\n", true, random, notifier),
+            TimerLineEffect::kRecorded);
+}
+
+// The port stays open between heats, so a car pushed through the gate or a
+// timer repeating its result used to record into whatever heat was on show.
+// Such a result records only while a Start waits for it.
+TEST(TimerLines, AResultWhileNotArmedChangesNothing) {
+  struct Case {
+    TimerKind kind;
+    std::vector<std::string> lines;  // the last one would record
+    Raw laneTimes;                   // after the lines, not armed
+  };
+  const Case cases[] = {
+      {MW, {"A=3.000! B=3.100\"\r\n"}, {7, 8}},
+      {SL, {"A=3.000a B=3.100b\r\n"}, {7, 8}},
+      {NB, {"1 3.0000   2 3.1000\r\n"}, {7, 8}},
+      // TheJudge's "Lane" lines still fill the buffer; "Race Over" waits.
+      {TJ, {"Lane 1  3.0000\r\n", "Race Over\r\n"}, {30000, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TimerTypeText(c.kind));
+    RaceState race = testing::MakeTimedRace(c.kind, 2);
+    race.LaneTimes = Times({7, 8});
+    RaceRandom random;
+    testing::RecordingNotifier notifier;
+    TimerLineEffect last = TimerLineEffect::kIgnored;
+    for (const std::string& line : c.lines)
+      last = ParseTimerLine(race, line, false, random, notifier);
+    EXPECT_EQ(last, TimerLineEffect::kNotArmed);
+    EXPECT_FALSE(EndsTheWait(last));
+    EXPECT_EQ(RawTimes(race.LaneTimes), c.laneTimes);
+    EXPECT_FALSE(race.Rounds[0].Heats[0].Raced);
+    EXPECT_TRUE(race.Leaders.Items.empty());
+    EXPECT_TRUE(notifier.messages.empty());
+    // The same result once a Start waits for it.
+    EXPECT_EQ(ParseTimerLine(race, c.lines.back(), true, random, notifier),
+              TimerLineEffect::kRecorded);
+    EXPECT_TRUE(race.Rounds[0].Heats[0].Raced);
+  }
+}
+
+TEST(TimerLines, OnlyLinesThatChangedSomethingEndTheWait) {
+  for (TimerLineEffect effect : {TimerLineEffect::kNoResult, TimerLineEffect::kNotArmed,
+                                 TimerLineEffect::kNoTimeAboveZero}) {
+    EXPECT_FALSE(EndsTheWait(effect));
+  }
+  for (TimerLineEffect effect :
+       {TimerLineEffect::kIgnored, TimerLineEffect::kLaneTimeSet, TimerLineEffect::kRecorded,
+        TimerLineEffect::kNoHeat, TimerLineEffect::kLaneCountMismatch}) {
+    EXPECT_TRUE(EndsTheWait(effect));
+  }
+  RaceRandom random;
+  testing::RecordingNotifier notifier;
+  RaceState race = testing::MakeTimedRace(TimerKind::MicroWizard, 2);
+  EXPECT_EQ(ParseTimerLine(race, "junk\r\n", true, random, notifier), TimerLineEffect::kNoResult);
+  EXPECT_EQ(ParseTimerLine(race, "A=0.000 B=9.999\r\n", true, random, notifier),
+            TimerLineEffect::kNoTimeAboveZero);
 }
 
 TEST(TimerLines, NoRaceOrNoHeatOnShowChangesNothing) {
@@ -305,12 +424,13 @@ TEST(TimerLines, NoRaceOrNoHeatOnShowChangesNothing) {
   testing::RecordingNotifier notifier;
   RaceState empty;  // program start: no race
   empty.TimerKind = TimerKind::MicroWizard;
-  EXPECT_EQ(ParseTimerLine(empty, "A=3.000\r\n", random, notifier), TimerLineEffect::kIgnored);
+  EXPECT_EQ(ParseTimerLine(empty, "A=3.000\r\n", true, random, notifier),
+            TimerLineEffect::kIgnored);
   EXPECT_TRUE(empty.LaneTimes.empty());
 
   RaceState race = testing::MakeTimedRace(TimerKind::NewBoldDTX000, 2);
   race.CurrentHeat = 3;  // the spare heat is not a heat on show
-  EXPECT_EQ(ParseTimerLine(race, "1 3.0000   2 3.1000\r\n", random, notifier),
+  EXPECT_EQ(ParseTimerLine(race, "1 3.0000   2 3.1000\r\n", true, random, notifier),
             TimerLineEffect::kNoHeat);
   EXPECT_FALSE(race.Rounds[0].Heats[0].Raced);
   EXPECT_FALSE(race.Rounds[0].Heats[1].Raced);

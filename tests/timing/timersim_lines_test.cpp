@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "line_assembler.h"
 #include "race_fixture.h"
 #include "recording_notifier.h"
@@ -20,24 +22,32 @@ TEST_P(SimulatedHeatTest, ReadsBackAsSent) {
   RaceRandom raceRandom;
   testing::RecordingNotifier notifier;
   LineAssembler assembler;
+  std::size_t refused = 0;
   for (int h = 1; h <= 40; ++h) {
     race.CurrentHeat = h;
     HeatResult heat = RandomHeat(lanes, random);
     if (h == 1)
       heat.times[0].reset();  // one car that did not finish, for sure
     for (const std::string& line : assembler.Append(HeatText(kind, heat, h == 1))) {
-      ParseTimerLine(race, line, raceRandom, notifier);
+      ParseTimerLine(race, line, true, raceRandom, notifier);
     }
     const THeat& recorded = race.Rounds[0].Heats[h - 1];
-    ASSERT_TRUE(recorded.Raced) << h;
     const bool keyed = kind == TimerKind::MicroWizard || kind == TimerKind::SmartLine;
-    for (int l = 0; l < lanes; ++l) {
-      int64_t expected = keyed && l >= 6 ? 0 : ReportedTime(kind, heat.times[l]);
-      EXPECT_EQ(recorded.Times[l].Raw(), expected) << "heat " << h << " lane " << l + 1;
+    std::vector<int64_t> expected;
+    for (int l = 0; l < lanes; ++l)
+      expected.push_back(keyed && l >= 6 ? 0 : ReportedTime(kind, heat.times[l]));
+    // A heat in which no car finished is not recorded, and says so.
+    if (std::none_of(expected.begin(), expected.end(), [](int64_t t) { return t > 0; })) {
+      EXPECT_FALSE(recorded.Raced) << h;
+      ++refused;
+      continue;
     }
+    ASSERT_TRUE(recorded.Raced) << h;
+    for (int l = 0; l < lanes; ++l)
+      EXPECT_EQ(recorded.Times[l].Raw(), expected[l]) << "heat " << h << " lane " << l + 1;
   }
   EXPECT_TRUE(assembler.Pending().empty());
-  EXPECT_TRUE(notifier.messages.empty());
+  EXPECT_EQ(notifier.messages.size(), refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,7 +61,7 @@ TEST(SimulatedHeat, LooksLikeTheTimersOwnOutput) {
   EXPECT_EQ(HeatText(TimerKind::MicroWizard, heat, false),
             "A=3.123# B=3.001! C=9.999  D=3.001\"\r\n");
   EXPECT_EQ(HeatText(TimerKind::TheJudge, heat, true),
-            "Number of Lanes: 4\r\nLane 1  3.1230\r\nLane 2  3.0010\r\nLane 3  9.9999\r\n"
+            "Number of Lanes: 4\r\nLane 1  3.1230\r\nLane 2  3.0010\r\nLane 3  25.0000   DNF\r\n"
             "Lane 4  3.0010\r\nRace Over\r\n");
   EXPECT_EQ(HeatText(TimerKind::NewBoldDTX000, heat, false),
             "2 3.0010   4 3.0010   1 3.1230   3 9.9999\r\n");

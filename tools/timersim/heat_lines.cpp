@@ -9,6 +9,9 @@ namespace {
 
 constexpr int64_t kKeyedNotFinished = 99990;  // 9.999
 constexpr int64_t kFieldNotFinished = 99999;  // 9.9999
+// TheJudge reports a car that did not finish when its own timeout runs out:
+// the timeout time, then DNF.
+constexpr const char* kJudgeNotFinished = "25.0000   DNF";
 
 std::string Decimal(int64_t raw, int decimals) {
   char buffer[32];
@@ -104,11 +107,24 @@ HeatResult RandomHeat(int lanes, std::mt19937& random) {
   return heat;
 }
 
-int64_t ReportedTime(TimerKind kind, const std::optional<int64_t>& time) {
+namespace {
+
+// The time as the timer prints it: three decimals for the keyed kinds, with
+// their own mark of a car that did not finish.
+int64_t ShownTime(TimerKind kind, const std::optional<int64_t>& time) {
   bool keyed = kind == TimerKind::MicroWizard || kind == TimerKind::SmartLine;
   if (!time)
     return keyed ? kKeyedNotFinished : kFieldNotFinished;
   return keyed ? *time / 10 * 10 : *time;
+}
+
+}  // namespace
+
+int64_t ReportedTime(TimerKind kind, const std::optional<int64_t>& time) {
+  // Velmora reads the keyed kinds' 9.999 and TheJudge's DNF as a non-finish.
+  if (!time && kind != TimerKind::NewBoldDTX000)
+    return 0;
+  return ShownTime(kind, time);
 }
 
 bool ParseTypedHeat(const std::string& text, int lanes, HeatResult& out, std::string& error) {
@@ -165,7 +181,7 @@ std::string HeatText(TimerKind kind, const HeatResult& heat, bool announceLanes)
           out += ' ';
         out += static_cast<char>('A' + l);
         out += '=';
-        out += Decimal(ReportedTime(kind, heat.times[l]), 3);
+        out += Decimal(ShownTime(kind, heat.times[l]), 3);
         // '!' for first, '"' for second, and so on.
         out += place[l] ? static_cast<char>('!' + place[l] - 1) : ' ';
       }
@@ -177,7 +193,8 @@ std::string HeatText(TimerKind kind, const HeatResult& heat, bool announceLanes)
         out += "Number of Lanes: " + std::to_string(lanes) + "\r\n";
       for (int l = 0; l < lanes; ++l) {
         out += "Lane " + std::to_string(l + 1) + "  " +
-               Decimal(ReportedTime(kind, heat.times[l]), 4) + "\r\n";
+               (heat.times[l] ? Decimal(*heat.times[l], 4) : std::string(kJudgeNotFinished)) +
+               "\r\n";
       }
       out += "Race Over\r\n";
       break;
@@ -189,7 +206,7 @@ std::string HeatText(TimerKind kind, const HeatResult& heat, bool announceLanes)
       }
       for (int l : order) {
         std::string field =
-            std::to_string(l + 1) + " " + Decimal(ReportedTime(kind, heat.times[l]), 4);
+            std::to_string(l + 1) + " " + Decimal(ShownTime(kind, heat.times[l]), 4);
         field.resize(11, ' ');
         out += field;
       }

@@ -31,13 +31,15 @@ bool ParseTypedHeat(const std::string& text, int lanes, HeatResult& out, std::st
 // The bytes for one heat, every line ending with CR LF:
 //  MicroWizard, SmartLine: "A=3.001! B=3.002\" ..." (a place character after
 //    each time; "9.999" and no place for a car that did not finish);
-//  TheJudge: "Lane N  T.TTTT" per lane, then "Race Over";
+//  TheJudge: "Lane N  T.TTTT" per lane ("Lane N  25.0000   DNF", the
+//    timer's timeout time, for a car that did not finish), then "Race Over";
 //  NewBold DTX000: 11-character fields "N T.TTTT   " in finishing order.
 // With `announceLanes`, TheJudge first sends "Number of Lanes: N".
 std::string HeatText(TimerKind kind, const HeatResult& heat, bool announceLanes);
 
-// The time a timer of this kind shows for a lane, as ParseTimerLine reads it
-// back (three decimals for the keyed kinds; a non-finisher as 9.999/9.9999).
+// The time of a lane as ParseTimerLine reads it back from what the timer
+// shows: three decimals for the keyed kinds; a car that did not finish as 0
+// (9.999 under the keyed kinds, DNF under TheJudge), or 9.9999 under NewBold.
 int64_t ReportedTime(TimerKind kind, const std::optional<int64_t>& time);
 
 // One line of a capture: wait `pause` seconds after the previous line, then

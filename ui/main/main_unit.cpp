@@ -490,7 +490,10 @@ void TMainForm::TimerLineReceived(const std::string& line) {
   }
   const RaceChangeScope change(this);
   RunGuarded(prompter_, [&] {
-    timerControl_.LineReceived(line);
+    // A line that changed nothing (junk, a result nobody started, a heat
+    // without a finish) leaves the window as it was: the heat still waits.
+    if (!EndsTheWait(timerControl_.LineReceived(line)))
+      return;
     if (!RaceWithoutRounds()) {
       SetHeatButtonsEnabled(true);
       Manual_TimeEntry_Button->setEnabled(true);

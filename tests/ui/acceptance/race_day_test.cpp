@@ -336,7 +336,9 @@ class RaceDayTest : public QObject {
             board->CurrentRacers().Items[static_cast<size_t>(lane)].CarNumber);
         if (number == QLatin1String("<none>")) {
           typed << QStringLiteral("-");
-          expected << QStringLiteral("9.999");  // how the timer shows an empty lane
+          // The timer shows an empty lane as a car that did not finish,
+          // 9.999, which is no time.
+          expected << QStringLiteral("0");
         } else {
           typed << TimeOf(number.toInt(), roundName.contains(QLatin1String("Tie Breakers")));
           expected << typed.back();
@@ -374,16 +376,29 @@ class RaceDayTest : public QObject {
     // The tie of cars 3 and 4 was told and raced off before the finals.
     const QStringList told = program.prompter.Texts(ScriptedPrompter::Kind::Information);
     QVERIFY2(told.contains(QStringLiteral("2:3")), qPrintable(told.join(QLatin1Char('|'))));
-    QCOMPARE(Items(rounds).mid(0, 4), QStringList({"Round 1 (Red)", "Round 2 (Blue)",
-                                                   "Round 3 (Tie Breakers)", "Round 4 (Finals)"}));
+    // One finals round: once it is raced and nobody is tied, the race is over.
+    QCOMPARE(Items(rounds), QStringList({"Round 1 (Red)", "Round 2 (Blue)",
+                                         "Round 3 (Tie Breakers)", "Round 4 (Finals)"}));
     QCOMPARE(roundNames.size(), std::size_t(4));
-    // Finals: the best of each group, each once in every lane, never twice in a heat.
+    // Finals: the best three of each group (cars 1, 3, 5 and 2, 4, 6), each
+    // once in every lane, never twice in a heat.
     const THeats& finals = program.race.Rounds[3];
-    QCOMPARE(HeatCount(finals), kLanes);
+    QCOMPARE(HeatCount(finals), 6);
+    std::map<int32_t, std::vector<int>> lanesOf;
     for (int h = 0; h < HeatCount(finals); ++h) {
-      std::vector<int32_t> cars = finals.Heats[static_cast<size_t>(h)].LaneCars;
-      std::sort(cars.begin(), cars.end());
-      QCOMPARE(cars, (std::vector<int32_t>{0, 0, 1, 2}));
+      const std::vector<int32_t>& cars = finals.Heats[static_cast<size_t>(h)].LaneCars;
+      for (int lane = 0; lane < kLanes; ++lane) {
+        QVERIFY(cars[static_cast<size_t>(lane)] > 0);
+        QCOMPARE(std::count(cars.begin(), cars.end(), cars[static_cast<size_t>(lane)]), 1);
+        lanesOf[cars[static_cast<size_t>(lane)]].push_back(lane);
+      }
+    }
+    QCOMPARE(lanesOf.size(), std::size_t(6));
+    for (const auto& [car, lanes] : lanesOf) {
+      QVERIFY2(car <= 6, qPrintable(QString::number(car)));
+      std::vector<int> sorted = lanes;
+      std::sort(sorted.begin(), sorted.end());
+      QCOMPARE(sorted, (std::vector<int>{0, 1, 2, 3}));
     }
     const QStringList standings = LeaderRows(program.race.Leaders);
     QCOMPARE(standings.size(), kRacers.size());

@@ -41,14 +41,22 @@ QStringList Items(const QComboBox* box) {
   return items;
 }
 
-// Every heat of the round on show gets the same four times, so all cars tie.
+// Every heat of the round on show is started and gets the same four times,
+// so all cars tie.
 void RunEveryHeatTied(MainWindowHarness& h) {
   const int heats = h.race.TotalHeats;
   for (int heat = 1; heat <= heats; ++heat) {
+    h.Click("StartStop_Timer_Button");
     h.link.Deliver("A=3.000 B=3.000 C=3.000 D=3.000");
     if (heat < heats)
       h.Click("Next_Heat_Button");
   }
+}
+
+// A TheJudge heat: one "Lane" line per lane; "Race Over" when asked.
+void DeliverJudgeLanes(MainWindowHarness& h, const std::vector<const char*>& times) {
+  for (size_t l = 0; l < times.size(); ++l)
+    h.link.Deliver("Lane " + std::to_string(l + 1) + "  " + times[l]);
 }
 
 }  // namespace
@@ -533,13 +541,15 @@ class MainWindowTest : public QObject {
     delay->setCurrentIndex(1);  // "10 sec"
 
     h.Click("StartStop_Timer_Button");
-    h.link.Deliver("A=3.1 B=3.2 C=3.3 D=3.4");
+    h.link.Deliver("A=3.100 B=3.200 C=3.300 D=3.400");
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 10000);
-    // Every line restarts the countdown with the delay chosen then.
+    // The timer repeating its result after the heat records nothing and
+    // leaves the countdown alone.
     delay->setCurrentIndex(5);
-    h.link.Deliver("A=3.1 B=3.2 C=3.3 D=3.4");
-    QCOMPARE(timer->interval(), 30000);
+    h.link.Deliver("A=3.900 B=3.200 C=3.300 D=3.400");
+    QCOMPARE(timer->interval(), 10000);
+    QCOMPARE(h.race.Rounds[0].Heats[0].Times[0], Currency::FromRaw(31000));
 
     const size_t writes = h.port.writes.size();
     QMetaObject::invokeMethod(timer, "timeout");
@@ -550,7 +560,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!h.Enabled("Next_Heat_Button"));
 
     // Clearing the box hides the list and leaves a countdown alone.
-    h.link.Deliver("A=3.1 B=3.2 C=3.3 D=3.4");
+    h.link.Deliver("A=3.100 B=3.200 C=3.300 D=3.400");
     QTest::mouseClick(check, Qt::LeftButton);
     QVERIFY(delay->isHidden());
     QVERIFY(timer->isActive());
@@ -575,11 +585,14 @@ class MainWindowTest : public QObject {
   void aTimerLineWhileManualEntryIsOpenIsRecorded() {
     MainWindowHarness h;
     RaceSetup setup = SetupFor(4, 4);
-    setup.TimerItem = 1;
+    setup.TimerItem = 2;  // TheJudge: its lanes come before its "Race Over"
     setup.CheckedPort = "/dev/ttyS0";
     h.Create(setup);
+    h.Click("StartStop_Timer_Button");
+    DeliverJudgeLanes(h, {"3.5000", "3.6000", "3.7000", "3.8000"});
+    QVERIFY(h.Enabled("Manual_TimeEntry_Button"));
     h.Click("Manual_TimeEntry_Button");
-    h.link.Deliver("A=3.5 B=3.6 C=3.7 D=3.8");
+    h.link.Deliver("Race Over");
     QVERIFY(h.race.Rounds[0].Heats[0].Raced);
     QVERIFY(!h.form->isEnabled());  // the entry window keeps it disabled
     for (QLineEdit* edit : h.entry->TimeEdits())
@@ -595,16 +608,24 @@ class MainWindowTest : public QObject {
   // round twice).
   void aLineDuringAMessageWaitsForTheChangeToFinish() {
     MainWindowHarness h;
-    h.Create(TimedSetupFor(4, 4));
+    RaceSetup setup = TimedSetupFor(4, 4);
+    setup.TimerItem = 2;  // TheJudge
+    h.Create(setup);
     for (int heat = 1; heat < 4; ++heat) {
-      h.link.Deliver("A=3.000 B=3.000 C=3.000 D=3.000");
+      h.Click("StartStop_Timer_Button");
+      DeliverJudgeLanes(h, {"3.0000", "3.0000", "3.0000", "3.0000"});
+      h.link.Deliver("Race Over");
       h.Click("Next_Heat_Button");
     }
+    // The last heat is started and its lanes arrive; it is typed in before
+    // the timer's "Race Over".
+    h.Click("StartStop_Timer_Button");
+    DeliverJudgeLanes(h, {"3.5000", "3.0000", "3.0000", "3.0000"});
     h.Click("Manual_TimeEntry_Button");
     for (QLineEdit* edit : h.entry->TimeEdits())
       QTest::keyClicks(edit, "3");
     h.prompter.WhileNextIsOpen([&h] {
-      h.link.Deliver("A=3.500 B=3.000 C=3.000 D=3.000");
+      h.link.Deliver("Race Over");
       // Nothing changed yet: the line waits.
       QCOMPARE(h.race.RoundCount, 1);
     });
@@ -617,6 +638,71 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.race.Rounds[1].Name, std::string("Tie Breakers"));
     QCOMPARE(h.prompter.Texts(Kind::Information), (QStringList{"0:1", "0:2", "0:3"}));
     QCOMPARE(h.Invariants(), std::string());
+  }
+
+  // Junk, a result nobody started, and a result after the heat was
+  // recorded change nothing in the window: no buttons, no countdown, and
+  // the timer keeps waiting as it was.
+  void linesThatChangeNothingLeaveTheWindowAlone() {
+    MainWindowHarness h;
+    h.Create(TimedSetupFor(4, 4));
+    QTest::mouseClick(h.Find<QCheckBox>("AutomaticProgression_CheckBox"), Qt::LeftButton);
+    auto* timer = h.form->findChild<QTimer*>(QStringLiteral("AutomaticProgression_Timer"));
+    const std::vector<std::string> before = RaceFileLines(h.race);
+
+    // No Start yet: a car pushed through the gate.
+    h.link.Deliver("A=3.100 B=3.200 C=3.300 D=3.400");
+    QVERIFY(RaceFileLines(h.race) == before);
+    QVERIFY(!timer->isActive());
+    QVERIFY(!h.form->TimerRunning());
+
+    // Started: junk and an echo are no result, the heat still waits.
+    h.Click("StartStop_Timer_Button");
+    for (const char* junk : {"", "\x1b[2J 3.000", "RV", "a=3.000 b=3.100"})
+      h.link.Deliver(junk);
+    QVERIFY(RaceFileLines(h.race) == before);
+    QVERIFY(h.form->TimerRunning());
+    QVERIFY(!timer->isActive());
+    for (const char* name : {"Prev_Heat_Button", "Next_Heat_Button", "Manual_TimeEntry_Button"})
+      QVERIFY2(!h.Enabled(name), name);
+
+    // The heat's own result, then the timer repeating it with other times.
+    h.link.Deliver("A=3.100 B=3.200 C=3.300 D=3.400");
+    QVERIFY(h.race.Rounds[0].Heats[0].Raced);
+    QVERIFY(!h.form->TimerRunning());
+    QVERIFY(timer->isActive());
+    timer->stop();
+    const std::vector<std::string> recorded = RaceFileLines(h.race);
+    h.link.Deliver("A=2.000 B=2.000 C=2.000 D=2.000");
+    QVERIFY(RaceFileLines(h.race) == recorded);
+    QVERIFY(!timer->isActive());
+    QVERIFY(h.Enabled("Next_Heat_Button"));
+    QCOMPARE(h.Invariants(), std::string());
+  }
+
+  // A result in which no lane has a time above zero is told, and the heat
+  // stays started: the timer's next good line of the same Start records it.
+  void aHeatWithoutAFinishIsToldAndStaysStarted() {
+    MainWindowHarness h;
+    h.Create(TimedSetupFor(4, 4));
+    QTest::mouseClick(h.Find<QCheckBox>("AutomaticProgression_CheckBox"), Qt::LeftButton);
+    auto* timer = h.form->findChild<QTimer*>(QStringLiteral("AutomaticProgression_Timer"));
+    h.Click("StartStop_Timer_Button");
+    h.prompter.ClearRequests();
+    h.link.Deliver("A=0.000  B=9.999  C=0.000  D=0.000");
+    QCOMPARE(h.prompter.Texts(Kind::Information),
+             QStringList{"No lane has a time above zero, so the heat was not recorded."});
+    QVERIFY(!h.race.Rounds[0].Heats[0].Raced);
+    QVERIFY(h.form->TimerRunning());
+    QVERIFY(!timer->isActive());
+    QVERIFY(!h.Enabled("Next_Heat_Button"));
+    h.link.Deliver("A=3.100! B=9.999  C=3.000\" D=3.200#");
+    const THeat& heat = h.race.Rounds[0].Heats[0];
+    QVERIFY(heat.Raced);
+    QCOMPARE(heat.Times[1], Currency());  // the timer's own "did not finish"
+    QCOMPARE(heat.Places, (TIntArray{2, 4, 1, 3}));
+    QVERIFY(!h.form->TimerRunning());
+    QVERIFY(timer->isActive());
   }
 
   void aPortThatGoesAwayIsToldAndStopStillWorks() {
@@ -690,7 +776,7 @@ class MainWindowTest : public QObject {
     setup.RaceName = "Saved Derby";
     setup.ScoringItem = 1;
     h.Create(setup);
-    h.link.Deliver("A=3.1 B=3.2 C=3.3 D=3.4");  // no timer: ignored
+    h.link.Deliver("A=3.100 B=3.200 C=3.300 D=3.400");  // no timer: ignored
 
     // Cancel does nothing.
     h.Click("Save_Race_Button");

@@ -175,6 +175,9 @@ class TimeEntryTest : public QObject {
                                << QStringLiteral("Invalid Time: -1");
     QTest::newRow("comma") << QStringList{"3.1", "3.2", "3,3", "3.4"}
                            << QStringLiteral("Invalid Time: 3,3");
+    QTest::newRow("no time above zero")
+        << QStringList{"0", "-2", "0.0000", "0"}
+        << QStringLiteral("No lane has a time above zero, so the heat was not recorded.");
   }
   void aBadTimeIsToldAndNothingIsRecorded() {
     QFETCH(QStringList, texts);

@@ -2,6 +2,7 @@
 // their order, and what it leaves behind when it stops.
 #include <QTemporaryDir>
 
+#include "race_file.h"
 #include "radio_group.h"
 #include "wizard_rig.h"
 
@@ -227,6 +228,42 @@ class FinishTest : public QObject {
     QCOMPARE(rig_->race.Cars.Items.size(), before.Cars.Items.size());
     QCOMPARE(rig_->race.RoundCount, before.RoundCount);
     QCOMPARE(rig_->race.TotalHeats, before.TotalHeats);
+    ExpectStillOpen();
+  }
+
+  // Refusals the core tells: a group name the race file would misread, and
+  // runs that make no heats or too many. The earlier race stays.
+  void refusalsAreToldWithTheWizardOpen_data() {
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QString>("runs");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("LANE in a group name")
+        << QStringList{"AIRPLANES", "Boats"} << "1"
+        << "Group name \"AIRPLANES\" cannot be used: a group name may not contain LANE or GROUP.";
+    QTest::newRow("no runs") << QStringList{} << "0"
+                             << "Runs in Each Lane must be at least 1, not 0.";
+    QTest::newRow("too many heats")
+        << QStringList{} << "2147483647"
+        << "A round can have at most 100000 heats; this round would have 8589934588. Choose "
+           "fewer runs.";
+  }
+  void refusalsAreToldWithTheWizardOpen() {
+    QFETCH(QStringList, groups);
+    QFETCH(QString, runs);
+    QFETCH(QString, message);
+    MakeEarlierRace();
+    const std::vector<std::string> before = RaceFileLines(rig_->race);
+    SetLanes(2);
+    AddRacers(4, groups.isEmpty() ? QStringList{}
+                                  : QStringList{groups[0], groups[1], groups[0], groups[1]});
+    if (!groups.isEmpty())
+      UseGroups(groups, 2);
+    Click(form_->Schedule_Button);
+    TypeInto(form_->Schedule_Setup_Frm1->Heats_In_Each_Lane_Edit, runs);
+    rig_->prompter.QueueAnswer(true);
+    Finish();
+    QCOMPARE(Dialogs(rig_->prompter), (QStringList{Ask(kReplace), Tell(qPrintable(message))}));
+    QVERIFY(RaceFileLines(rig_->race) == before);
     ExpectStillOpen();
   }
 

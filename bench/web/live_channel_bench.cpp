@@ -1,0 +1,299 @@
+// The web display under a gym's load, on loopback only: 200 clients hold the
+// live channel and 50 page requests a second arrive while heats are recorded
+// on this (the user interface) thread. Prints the delay from a recorded heat
+// to each client's event (p50, p99, max), the longest stall of this thread,
+// the page requests' delays, and the memory each live client costs the
+// server. Exits 1 when a figure misses its target.
+#include <sys/epoll.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "large_race.h"
+#include "loopback_client.h"
+#include "race_module.h"
+#include "race_navigation.h"
+#include "race_snapshot.h"
+#include "web_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using velmora::testing::LoopbackClient;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLiveClients = 200;
+constexpr int kPagesPerSecond = 50;
+constexpr int kHeats = 60;
+constexpr auto kHeatInterval = 200ms;
+
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty())
+    return 0;
+  std::sort(values.begin(), values.end());
+  const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * values.size()));
+  return values[index];
+}
+
+// A gym's race: 100 racers on 4 lanes, one run per lane (100 heats).
+velmora::RaceState GymRace() {
+  using namespace velmora;
+  RaceSetup setup;
+  setup.LanesItem = 3;
+  setup.LaneRows.assign(4, LaneRow());
+  setup.RaceName = "Pack 7 Pinewood Derby";
+  setup.RacerRows.clear();
+  for (int i = 1; i <= 100; ++i)
+    setup.RacerRows.push_back({"Racer " + std::to_string(i), "Car " + std::to_string(i),
+                               "Driver " + std::to_string(i), std::to_string(i), ""});
+  setup.RunsText = "1";
+  RaceState race;
+  RaceRandom random;
+  bench::SilentNotifier notifier;
+  CreateRace(race, setup, random, notifier);
+  NoRaceDisplays displays;
+  InitRaceDisplays(race, displays);
+  return race;
+}
+
+// Publication times by event id, written by the heat loop, read by clients.
+class Publications {
+ public:
+  void Add(uint64_t id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    times_[id] = Clock::now();
+  }
+  // The publication time of every id from `after` + 1 to `upTo`.
+  std::vector<Clock::time_point> Between(uint64_t after, uint64_t upTo) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Clock::time_point> out;
+    for (auto it = times_.upper_bound(after); it != times_.end() && it->first <= upTo; ++it)
+      out.push_back(it->second);
+    return out;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<uint64_t, Clock::time_point> times_;
+};
+
+struct LiveSide {
+  std::vector<std::unique_ptr<LoopbackClient>> clients;
+  std::vector<uint64_t> lastId;
+  std::vector<std::string> pending;
+  std::vector<double> delaysMs;
+  std::atomic<int> started{0};
+  std::atomic<bool> stop{false};
+};
+
+// Reads every live client with epoll; records each event's delay.
+void RunLiveClients(LiveSide& side, Publications& publications) {
+  const int epoll = ::epoll_create1(EPOLL_CLOEXEC);
+  for (size_t i = 0; i < side.clients.size(); ++i) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u64 = i;
+    ::epoll_ctl(epoll, EPOLL_CTL_ADD, side.clients[i]->Descriptor(), &event);
+  }
+  std::vector<bool> seen(side.clients.size(), false);
+  epoll_event events[64];
+  char buffer[65536];
+  while (!side.stop) {
+    const int ready = ::epoll_wait(epoll, events, 64, 50);
+    const Clock::time_point now = Clock::now();
+    for (int e = 0; e < ready; ++e) {
+      const size_t i = events[e].data.u64;
+      const ssize_t got = ::recv(side.clients[i]->Descriptor(), buffer, sizeof buffer, 0);
+      if (got <= 0) {
+        ::epoll_ctl(epoll, EPOLL_CTL_DEL, side.clients[i]->Descriptor(), nullptr);
+        continue;
+      }
+      std::string& text = side.pending[i];
+      text.append(buffer, static_cast<size_t>(got));
+      // Whole events only: each ends with an empty line.
+      for (size_t end = text.find("\n\n"); end != std::string::npos; end = text.find("\n\n")) {
+        const size_t id = text.rfind("id: ", end);
+        if (id != std::string::npos && id < end) {
+          const uint64_t value = std::stoull(text.substr(id + 4));
+          if (!seen[i]) {
+            seen[i] = true;
+            ++side.started;
+          } else {
+            for (const Clock::time_point published : publications.Between(side.lastId[i], value))
+              side.delaysMs.push_back(
+                  std::chrono::duration<double, std::milli>(now - published).count());
+          }
+          side.lastId[i] = std::max(side.lastId[i], value);
+        }
+        text.erase(0, end + 2);
+      }
+    }
+  }
+  ::close(epoll);
+}
+
+// 50 requests a second for pages and the race's JSON, on kept-alive
+// connections that are replaced now and then as phones come and go.
+void RunPageRequests(uint16_t port, std::atomic<bool>& stop, std::vector<double>& delaysMs,
+                     int& failures) {
+  const char* targets[] = {"/now", "/standings", "/heats", "/api/race", "/"};
+  std::unique_ptr<LoopbackClient> client;
+  Clock::time_point next = Clock::now();
+  for (int n = 0; !stop; ++n) {
+    std::this_thread::sleep_until(next);
+    next += std::chrono::milliseconds(1000 / kPagesPerSecond);
+    if (!client || n % 10 == 0)
+      client = std::make_unique<LoopbackClient>(port);
+    const Clock::time_point start = Clock::now();
+    const std::string request =
+        std::string("GET ") + targets[n % 5] + " HTTP/1.1\r\nHost: bench\r\n\r\n";
+    if (!client->Send(request) || client->Response(2s).rfind("HTTP/1.1 200", 0) != 0) {
+      ++failures;
+      client.reset();
+      continue;
+    }
+    delaysMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+}
+
+// Records a heat, shows the next and publishes a snapshot every
+// kHeatInterval on this thread, while a fast timer measures how long the
+// thread is away. Returns the longest stall and the longest heat's work.
+std::pair<double, double> RecordHeats(QCoreApplication& app, velmora::RaceState& race,
+                                      velmora::RaceSnapshotMaker& maker,
+                                      velmora::web::WebServer& server, Publications& publications) {
+  using namespace velmora;
+  RaceRandom random;
+  bench::SilentNotifier notifier;
+  double longestStallMs = 0, longestHeatMs = 0;
+  QElapsedTimer sinceTick;
+  QTimer ticker;
+  ticker.setInterval(2);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    longestStallMs = std::max(longestStallMs, sinceTick.nsecsElapsed() / 1e6 - 2);
+    sinceTick.restart();
+  });
+  int heats = 0;
+  QTimer heatTimer;
+  heatTimer.setInterval(kHeatInterval);
+  QObject::connect(&heatTimer, &QTimer::timeout, [&] {
+    QElapsedTimer work;
+    work.start();
+    std::vector<Currency> times;
+    for (int lane = 0; lane < race.LaneCount; ++lane)
+      times.push_back(Currency::FromRaw(30000 + (heats * 37 + lane * 911) % 5000));
+    RecordHeatTimes(race, times, race.CurrentHeat, random, notifier);
+    NextHeat(race);
+    publications.Add(server.Publish(maker.Make(race, {})));
+    longestHeatMs = std::max(longestHeatMs, work.nsecsElapsed() / 1e6);
+    if (++heats == kHeats)
+      app.quit();
+  });
+  sinceTick.start();
+  ticker.start();
+  heatTimer.start();
+  app.exec();
+  return {longestStallMs, longestHeatMs};
+}
+
+// Opens the live clients and waits for each one's first event.
+void ConnectLiveClients(LiveSide& live, uint16_t port) {
+  const char* views[] = {"now", "standings", "kiosk", "now"};
+  for (int i = 0; i < kLiveClients; ++i) {
+    live.clients.push_back(std::make_unique<LoopbackClient>(port));
+    live.clients.back()->Send(std::string("GET /api/events?view=") + views[i % 4] +
+                              " HTTP/1.1\r\nHost: b\r\n\r\n");
+  }
+  live.lastId.assign(kLiveClients, 0);
+  live.pending.assign(kLiveClients, {});
+}
+
+// Asks for every page once, so that memory measured afterwards is the
+// clients' alone.
+void WarmUp(uint16_t port) {
+  LoopbackClient warm(port);
+  for (const char* target : {"/now", "/standings", "/heats", "/kiosk", "/api/race"}) {
+    warm.Send(std::string("GET ") + target + " HTTP/1.1\r\nHost: b\r\n\r\n");
+    warm.Response();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  using namespace velmora;
+  RaceState race = GymRace();
+  RaceSnapshotMaker maker;
+  web::WebServer server;
+  Publications publications;
+  publications.Add(server.Publish(maker.Make(race, {})));
+  QString error;
+  if (!server.Start(QHostAddress::LocalHost, 0, &error)) {
+    std::fprintf(stderr, "cannot start: %s\n", qPrintable(error));
+    return 2;
+  }
+  const uint16_t port = server.Port();
+  WarmUp(port);
+  const long before = ResidentKb();
+  LiveSide live;
+  ConnectLiveClients(live, port);
+  std::thread liveThread(RunLiveClients, std::ref(live), std::ref(publications));
+  while (live.started < kLiveClients)
+    std::this_thread::sleep_for(10ms);
+  std::this_thread::sleep_for(200ms);
+  const long after = ResidentKb();
+
+  std::atomic<bool> stopPages{false};
+  std::vector<double> pageDelays;
+  int pageFailures = 0;
+  std::thread pageThread(RunPageRequests, port, std::ref(stopPages), std::ref(pageDelays),
+                         std::ref(pageFailures));
+  const auto [longestStallMs, longestHeatMs] = RecordHeats(app, race, maker, server, publications);
+  std::this_thread::sleep_for(500ms);
+  live.stop = true;
+  stopPages = true;
+  liveThread.join();
+  pageThread.join();
+  server.Stop();
+
+  const double perClientKb = static_cast<double>(after - before) / kLiveClients;
+  const double p99 = Percentile(live.delaysMs, 0.99);
+  const size_t expected = static_cast<size_t>(kHeats) * kLiveClients;
+  std::printf("live clients %d, heats %d, page requests %zu (%d failed)\n", kLiveClients, kHeats,
+              pageDelays.size(), pageFailures);
+  std::printf("heat to client: %zu of %zu events, p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+              live.delaysMs.size(), expected, Percentile(live.delaysMs, 0.5), p99,
+              Percentile(live.delaysMs, 1.0));
+  std::printf("page requests: p50 %.2f ms, p99 %.2f ms\n", Percentile(pageDelays, 0.5),
+              Percentile(pageDelays, 0.99));
+  std::printf(
+      "this thread: longest stall %.2f ms, longest heat (record, snapshot, publish) %.2f ms\n",
+      longestStallMs, longestHeatMs);
+  std::printf("memory per live client: %.1f KB (resident %ld -> %ld KB)\n", perClientKb, before,
+              after);
+  const bool met = live.delaysMs.size() == expected && p99 < 250 && longestStallMs < 20 &&
+                   perClientKb < 64 && pageFailures == 0;
+  std::printf("%s\n", met ? "all targets met" : "TARGET MISSED");
+  return met ? 0 : 1;
+}
