@@ -39,7 +39,8 @@ void Record(RaceState& race, std::vector<double> seconds) {
   std::vector<Currency> times;
   for (double s : seconds)
     times.push_back(Secs(s));
-  ASSERT_TRUE(RecordHeatTimes(race, times, race.CurrentHeat, random, notifier));
+  ASSERT_EQ(RecordHeatTimes(race, times, race.CurrentHeat, random, notifier),
+            RecordOutcome::kRecorded);
 }
 
 TEST(RaceSnapshot, CopiesTheRaceAndTheHeatsAroundTheOneOnShow) {
@@ -254,7 +255,8 @@ TEST(RaceSnapshot, FinalsRacedAndTheirOrder) {
   Record(race, {3.0, 3.3});
   race.CurrentHeat = 2;
   Record(race, {3.2, 3.1});
-  // The completion check has added the finals: car 1 against car 4.
+  // The completion check has added the finals: the best three of each
+  // group, here all four cars.
   ASSERT_EQ(race.RoundCount, 2);
   ASSERT_EQ(race.Rounds[1].Name, "Finals");
   EXPECT_FALSE(MakeRaceSnapshot(race, {}, 1).FinalsRaced);
@@ -271,7 +273,7 @@ TEST(RaceSnapshot, FinalsRacedAndTheirOrder) {
   const RaceSnapshot after = MakeRaceSnapshot(race, {}, 2);
   EXPECT_TRUE(after.FinalsRaced);
   EXPECT_EQ(after.FinalsRound, 2);
-  EXPECT_EQ(after.FinalsOrder, (std::vector<int32_t>{3, 0}));
+  EXPECT_EQ(after.FinalsOrder, (std::vector<int32_t>{3, 0, 2, 1}));
   EXPECT_EQ(AutoScene(&before, after, AudienceScene::NowRacing), AudienceScene::FinalsPodium);
 }
 

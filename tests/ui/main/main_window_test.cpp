@@ -446,7 +446,7 @@ class MainWindowTest : public QObject {
     QVERIFY(button->NormalPicture().toImage() != ready);
     QVERIFY(!h.Enabled("Next_Heat_Button"));
     // A heat from the timer is now recorded.
-    h.link.Deliver("A=3.1 B=3.2 C=3.3 D=3.4");
+    h.link.Deliver("A=3.100 B=3.200 C=3.300 D=3.400");
     QVERIFY(h.race.Rounds[0].Heats[0].Raced);
   }
 
