@@ -135,6 +135,7 @@ TEST(TimerControl, PortThatCannotOpenUndoesTheStart) {
   s.link.fail = true;
   EXPECT_THROW(s.control.Start(), SerialPortError);
   EXPECT_FALSE(s.control.TimerRunning());
+  EXPECT_FALSE(s.control.RecordingArmed());
   ASSERT_GE(s.log.events.size(), 2u);
   EXPECT_EQ(s.log.events[s.log.events.size() - 2], "open /dev/ttyUSB0");
   EXPECT_EQ(s.log.events.back(), "close");  // and no start command sent

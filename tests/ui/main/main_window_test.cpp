@@ -434,6 +434,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(button->NormalPicture().toImage(), ready);
     for (const char* name : controls)
       QVERIFY2(h.Enabled(name), name);
+    // Nothing waits for a result: a line now records nothing.
+    h.link.Deliver("A=3.100 B=3.200 C=3.300 D=3.400");
+    QVERIFY(!h.race.Rounds[0].Heats[0].Raced);
 
     // The next click is a Start that tries the port again.
     h.Click("StartStop_Timer_Button");
