@@ -39,7 +39,8 @@ void Record(RaceState& race, std::vector<double> seconds) {
   std::vector<Currency> times;
   for (double s : seconds)
     times.push_back(Secs(s));
-  ASSERT_TRUE(RecordHeatTimes(race, times, race.CurrentHeat, random, notifier));
+  ASSERT_EQ(RecordHeatTimes(race, times, race.CurrentHeat, random, notifier),
+            RecordOutcome::kRecorded);
 }
 
 TEST(RaceSnapshot, CopiesTheRaceAndTheHeatsAroundTheOneOnShow) {
@@ -254,7 +255,8 @@ TEST(RaceSnapshot, FinalsRacedAndTheirOrder) {
   Record(race, {3.0, 3.3});
   race.CurrentHeat = 2;
   Record(race, {3.2, 3.1});
-  // The completion check has added the finals: car 1 against car 4.
+  // The completion check has added the finals: the best three of each
+  // group, so all four cars.
   ASSERT_EQ(race.RoundCount, 2);
   ASSERT_EQ(race.Rounds[1].Name, "Finals");
   EXPECT_FALSE(MakeRaceSnapshot(race, {}, 1).FinalsRaced);
@@ -265,13 +267,14 @@ TEST(RaceSnapshot, FinalsRacedAndTheirOrder) {
   for (int32_t h = 1; h <= race.TotalHeats; ++h) {
     race.CurrentHeat = h;
     const THeat& heat = race.Rounds[1].Heats[static_cast<size_t>(h) - 1];
-    // Car 4 wins every finals heat.
-    Record(race, {heat.LaneCars[0] == 4 ? 2.5 : 2.9, heat.LaneCars[1] == 4 ? 2.5 : 2.9});
+    // Each car keeps one time through the finals: car 4 fastest, then 1, 3, 2.
+    const double timeOf[] = {0.0, 2.6, 2.8, 2.7, 2.5};
+    Record(race, {timeOf[heat.LaneCars[0]], timeOf[heat.LaneCars[1]]});
   }
   const RaceSnapshot after = MakeRaceSnapshot(race, {}, 2);
   EXPECT_TRUE(after.FinalsRaced);
   EXPECT_EQ(after.FinalsRound, 2);
-  EXPECT_EQ(after.FinalsOrder, (std::vector<int32_t>{3, 0}));
+  EXPECT_EQ(after.FinalsOrder, (std::vector<int32_t>{3, 0, 2, 1}));
   EXPECT_EQ(AutoScene(&before, after, AudienceScene::NowRacing), AudienceScene::FinalsPodium);
 }
 
