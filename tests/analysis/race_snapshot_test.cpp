@@ -256,7 +256,7 @@ TEST(RaceSnapshot, FinalsRacedAndTheirOrder) {
   race.CurrentHeat = 2;
   Record(race, {3.2, 3.1});
   // The completion check has added the finals: the best three of each
-  // group, here all four cars.
+  // group, so all four cars.
   ASSERT_EQ(race.RoundCount, 2);
   ASSERT_EQ(race.Rounds[1].Name, "Finals");
   EXPECT_FALSE(MakeRaceSnapshot(race, {}, 1).FinalsRaced);
@@ -267,8 +267,9 @@ TEST(RaceSnapshot, FinalsRacedAndTheirOrder) {
   for (int32_t h = 1; h <= race.TotalHeats; ++h) {
     race.CurrentHeat = h;
     const THeat& heat = race.Rounds[1].Heats[static_cast<size_t>(h) - 1];
-    // Car 4 wins every finals heat.
-    Record(race, {heat.LaneCars[0] == 4 ? 2.5 : 2.9, heat.LaneCars[1] == 4 ? 2.5 : 2.9});
+    // Each car keeps one time through the finals: car 4 fastest, then 1, 3, 2.
+    const double timeOf[] = {0.0, 2.6, 2.8, 2.7, 2.5};
+    Record(race, {timeOf[heat.LaneCars[0]], timeOf[heat.LaneCars[1]]});
   }
   const RaceSnapshot after = MakeRaceSnapshot(race, {}, 2);
   EXPECT_TRUE(after.FinalsRaced);
