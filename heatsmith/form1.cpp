@@ -16,6 +16,7 @@
 
 #include "fields.h"
 #include "prompter.h"
+#include "save_dialog.h"
 #include "up_down.h"
 
 namespace {
@@ -497,11 +498,11 @@ void TForm1::DeleteHeat_ButtonClick() {
 }
 
 void TForm1::SaveSchedule_ButtonClick() {
-  const QString chosen = prompter_.SaveFile(QString::fromLatin1(kSaveScheduleFilter), QString(),
-                                            QStringLiteral("SaveDialog1"));
-  if (chosen.isEmpty())
+  const QString name =
+      velmora::ChooseSaveFile(prompter_, QString::fromLatin1(kSaveScheduleFilter), QString(),
+                              QStringLiteral("SaveDialog1"), ScheduleFileName);
+  if (name.isEmpty())
     return;
-  const QString name = ScheduleFileName(chosen);
   const int lanes = LaneCount();
   std::vector<velmora::ScheduleRow> rows;
   for (int row = 0; row < StringGrid1->rowCount(); ++row) {

@@ -67,7 +67,9 @@ void TUpDown::setBuddy(QLineEdit* edit) {
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+  // The event's type first: the pointer is read as a QLineEdit, which the
+  // edit no longer is while it is being destroyed (events still come then).
+  if (event->type() == QEvent::KeyPress && watched == buddy_) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Up) {
       stepUp();

@@ -1,6 +1,8 @@
 #include "qt_timer_link.h"
 
-#include <vector>
+#include <QScopedValueRollback>
+
+#include <string_view>
 
 namespace velmora {
 
@@ -25,7 +27,9 @@ void QtTimerLink::Open(const std::string& name) {
   port_.setParity(QSerialPort::NoParity);
   port_.setStopBits(QSerialPort::OneStop);
   port_.setFlowControl(QSerialPort::NoFlowControl);
-  port_.setReadBufferSize(kBufferSize);
+  // No cap: a full buffer makes Qt stop reading the port, and nothing would
+  // start it again while a message box is open inside a line handler.
+  port_.setReadBufferSize(0);
   if (name.empty() || !port_.open(QIODevice::ReadWrite)) {
     std::string reason =
         name.empty() ? std::string("no port name given") : port_.errorString().toStdString();
@@ -43,7 +47,8 @@ void QtTimerLink::Open(const std::string& name) {
 }
 
 void QtTimerLink::Close() {
-  ++generation_;
+  // Lines of this run not yet delivered are not for the next one.
+  lines_.clear();
   if (port_.isOpen())
     port_.close();
   port_.clearError();
@@ -66,16 +71,34 @@ void QtTimerLink::Send(const std::string& bytes) {
   port_.flush();
 }
 
-void QtTimerLink::PortReadyRead() {
+void QtTimerLink::ReadPort() {
+  if (!port_.isOpen())
+    return;
   const QByteArray data = port_.readAll();
-  const std::vector<std::string> lines =
-      assembler_.Append(std::string_view(data.constData(), static_cast<size_t>(data.size())));
-  const unsigned generation = generation_;
-  for (const std::string& line : lines) {
-    // A handler that stops the timer closes the link: later lines of the
-    // same read are not for this run any more.
-    if (generation != generation_ || !lineHandler_)
-      return;
+  if (data.isEmpty())
+    return;
+  for (std::string& line :
+       assembler_.Append(std::string_view(data.constData(), static_cast<size_t>(data.size()))))
+    lines_.push_back(std::move(line));
+}
+
+void QtTimerLink::PortReadyRead() {
+  ReadPort();
+  if (delivering_)
+    return;  // the handler running further up delivers them when it returns
+  const QScopedValueRollback<bool> busy(delivering_, true);
+  // One line at a time, reading again before the next: whatever came while a
+  // handler was busy follows in order. A handler that closes the link empties
+  // the queue, so later lines of the same read are not delivered.
+  for (;;) {
+    if (lines_.empty())
+      ReadPort();
+    if (!lineHandler_)
+      lines_.clear();  // nobody listens: nothing piles up
+    if (lines_.empty())
+      break;
+    const std::string line = std::move(lines_.front());
+    lines_.pop_front();
     lineHandler_(line);
   }
 }

@@ -1,9 +1,15 @@
 // The timer link on QSerialPort. It lives on the user interface thread; Qt
 // reads the port through that thread's event loop, so lines arrive there.
+// The port is read whatever the windows do: a line handler may open a
+// message box, whose event loop goes on reading (Qt does not signal again
+// meanwhile) into a buffer without limit; what came is delivered, in order,
+// once the handler returns.
 #pragma once
 
 #include <QObject>
 #include <QSerialPort>
+
+#include <deque>
 
 #include "line_assembler.h"
 #include "timer_link.h"
@@ -14,8 +20,6 @@ class QtTimerLink : public QObject, public TimerLink {
   Q_OBJECT
 
  public:
-  static constexpr qint64 kBufferSize = 8192;
-
   explicit QtTimerLink(QObject* parent = nullptr);
   ~QtTimerLink() override;
 
@@ -32,12 +36,16 @@ class QtTimerLink : public QObject, public TimerLink {
   void PortErrorOccurred(QSerialPort::SerialPortError error);
 
  private:
+  // Moves what the port holds into complete lines waiting for delivery.
+  void ReadPort();
+
   QSerialPort port_;
   LineAssembler assembler_;
+  std::deque<std::string> lines_;  // complete, not yet delivered; emptied by Close
+  bool delivering_ = false;        // a handler is running further up the stack
   std::string openName_;
   LineHandler lineHandler_;
   ErrorHandler errorHandler_;
-  unsigned generation_ = 0;  // changes at every close, so delivery stops
 };
 
 }  // namespace velmora

@@ -11,7 +11,13 @@ void TimerControl::Start() {
   armed_ = true;
   RunStartSequence(race_, port_, clock_);
   if (!race_.TimerPort.empty() && race_.TimerKind != TimerKind::NoTimer) {
-    link_.Open(race_.TimerPort);  // stays open under its first name until Stop
+    try {
+      link_.Open(race_.TimerPort);  // stays open under its first name until Stop
+    } catch (const SerialPortError&) {
+      // A start that looks ready but is not would lose the next heat.
+      Stop();
+      throw;
+    }
   } else {
     notifier_.Inform(kNoTimerMessage);
   }

@@ -34,8 +34,9 @@ class TimerControl {
   // Sets TimerRunning, arms one recording, runs the light tree and the
   // solenoid (blocking), then opens TimerPort, or tells the user that no
   // timer is configured, and sends the SmartLine start command. A port that
-  // cannot be opened throws SerialPortError with TimerRunning left true, so
-  // the caller skips its remaining steps and the next click stops.
+  // cannot be opened undoes the start completely, as Stop does (TimerRunning
+  // false, not armed), and throws SerialPortError, so the caller keeps its
+  // buttons as they were and the next click starts again.
   void Start();
 
   // Clears TimerRunning, disarms and closes the port.

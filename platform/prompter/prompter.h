@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -39,6 +41,32 @@ class Prompter {
   virtual std::optional<QColor> ChooseColor(const QColor& initial) = 0;
   // An open dialog for pictures; empty when cancelled.
   virtual QString ChoosePicture(const QString& start = {}) = 0;
+
+  // True while one of this prompter's messages or dialogs is open. Its event
+  // loop goes on delivering timer lines and timers; whoever must not act in
+  // the middle of a question keeps them until it closes.
+  bool IsOpen() const { return open_ > 0; }
+  // `handler` runs each time the last open message or dialog closes; one
+  // handler per owner, which removes it with UnwatchClose before it goes.
+  void WatchClose(const void* owner, std::function<void()> handler);
+  void UnwatchClose(const void* owner);
+
+ protected:
+  // Held by an implementation for as long as a message or dialog is open.
+  class OpenScope {
+   public:
+    explicit OpenScope(Prompter& prompter) : prompter_(prompter) { ++prompter_.open_; }
+    ~OpenScope();
+    OpenScope(const OpenScope&) = delete;
+    OpenScope& operator=(const OpenScope&) = delete;
+
+   private:
+    Prompter& prompter_;
+  };
+
+ private:
+  int open_ = 0;
+  std::vector<std::pair<const void*, std::function<void()>>> closeWatchers_;
 };
 
 // Turns a "description|pattern|..." filter into the form Qt's file dialogs

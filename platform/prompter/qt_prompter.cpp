@@ -24,17 +24,35 @@ QWidget* QtPrompter::Parent() const {
   return QApplication::activeWindow();
 }
 
+namespace {
+
+// Messages carry names, paths and texts from users, files and the system:
+// always plain text, never read as markup (an <img> in a race name would
+// otherwise be loaded from disk, and a FIFO or /dev/zero never ends).
+int ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault) {
+  QMessageBox box(icon, Title(), text, buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(byDefault);
+  return box.exec();
+}
+
+}  // namespace
+
 void QtPrompter::Information(const QString& text) {
-  QMessageBox::information(Parent(), Title(), text);
+  const OpenScope open(*this);
+  ShowMessage(Parent(), QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtPrompter::WarningQuestion(const QString& text) {
-  return QMessageBox::warning(Parent(), Title(), text, QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No) == QMessageBox::Yes;
+  const OpenScope open(*this);
+  return ShowMessage(Parent(), QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
+                     QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtPrompter::Error(const QString& text) {
-  QMessageBox::critical(Parent(), Title(), text);
+  const OpenScope open(*this);
+  ShowMessage(Parent(), QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 namespace {
@@ -61,14 +79,17 @@ QString RunFileDialog(QWidget* parent, const QString& filter, const QString& sta
 }  // namespace
 
 QString QtPrompter::OpenFile(const QString& filter, const QString& start, const QString& name) {
+  const OpenScope open(*this);
   return RunFileDialog(Parent(), filter, start, name, QFileDialog::AcceptOpen);
 }
 
 QString QtPrompter::SaveFile(const QString& filter, const QString& start, const QString& name) {
+  const OpenScope open(*this);
   return RunFileDialog(Parent(), filter, start, name, QFileDialog::AcceptSave);
 }
 
 std::optional<QColor> QtPrompter::ChooseColor(const QColor& initial) {
+  const OpenScope open(*this);
   QColorDialog dialog(initial, Parent());
   dialog.setObjectName(QStringLiteral("ColorDialog1"));
   dialog.setOption(QColorDialog::DontUseNativeDialog);

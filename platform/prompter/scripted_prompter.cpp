@@ -26,6 +26,7 @@ QStringList ScriptedPrompter::Texts(Kind kind) const {
 
 void ScriptedPrompter::Record(Request request) {
   requests_.push_back(std::move(request));
+  const OpenScope open(*this);
   if (std::function<void()> action = std::exchange(whileOpen_, nullptr))
     action();
 }
@@ -48,13 +49,15 @@ void ScriptedPrompter::Error(const QString& text) {
   Record({Kind::Error, text});
 }
 
-QString ScriptedPrompter::OpenFile(const QString& filter, const QString&, const QString& name) {
-  Record({Kind::OpenFile, filter, name});
+QString ScriptedPrompter::OpenFile(const QString& filter, const QString& start,
+                                   const QString& name) {
+  Record({Kind::OpenFile, filter, name, start});
   return Next(openFiles_, QString());
 }
 
-QString ScriptedPrompter::SaveFile(const QString& filter, const QString&, const QString& name) {
-  Record({Kind::SaveFile, filter, name});
+QString ScriptedPrompter::SaveFile(const QString& filter, const QString& start,
+                                   const QString& name) {
+  Record({Kind::SaveFile, filter, name, start});
   return Next(saveFiles_, QString());
 }
 

@@ -18,8 +18,9 @@ class ScriptedPrompter : public Prompter {
   enum class Kind { Information, Question, Error, OpenFile, SaveFile, Color, Picture };
   struct Request {
     Kind kind;
-    QString text;    // the message, or the filter of a file dialog
-    QString name{};  // a file dialog's objectName
+    QString text;     // the message, or the filter of a file dialog
+    QString name{};   // a file dialog's objectName
+    QString start{};  // the folder or file a file dialog opens on
   };
 
   // Answers, used in order per kind. An empty file name is Cancel.
@@ -36,8 +37,9 @@ class ScriptedPrompter : public Prompter {
   int Unanswered() const { return unanswered_; }
   // Forgets the recorded requests (queued answers stay).
   void ClearRequests();
-  // Runs `action` once while the next message or dialog is "open", as the
-  // event loop of a real one would run timers and serial lines.
+  // Runs `action` once while the next message or dialog is "open" (IsOpen()
+  // is true meanwhile), as the event loop of a real one would run timers and
+  // serial lines.
   void WhileNextIsOpen(std::function<void()> action) { whileOpen_ = std::move(action); }
 
   void Information(const QString& text) override;

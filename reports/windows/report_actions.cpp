@@ -34,9 +34,11 @@ void TReportActions::GenerateScheduleSheet() {
 
 void TReportActions::GenerateLaneStatistics() {
   RunGuarded(prompter_, [this] {
-    GenerateHtmlReport(prompter_, opener_, [this](const std::string& path) {
-      return WriteLaneStatistics(race_, path, date_());
-    });
+    GenerateHtmlReport(
+        prompter_, opener_,
+        [this](const std::string& path) { return WriteLaneStatistics(race_, path, date_()); },
+        // This report keeps the name exactly as chosen.
+        [](const std::string& chosen) { return chosen; });
   });
 }
 

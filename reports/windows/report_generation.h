@@ -21,11 +21,16 @@ using ReportDateSource = std::function<std::string()>;
 
 // Writes a report to a path and returns the path it wrote.
 using ReportWriter = std::function<std::string(const std::string& path)>;
+// The file a report's writer writes for a chosen name.
+using ReportFileName = std::function<std::string(const std::string& chosen)>;
 
-// Asks for the file through the save dialog (cancel: nothing happens),
-// writes the report and asks the desktop to open the written file; when
-// nothing can open it, tells the user where it is. A write error is thrown
-// on, with nothing opened. Returns the path written, empty after cancel.
-QString GenerateHtmlReport(Prompter& prompter, DocumentOpener& opener, const ReportWriter& write);
+// Asks for the file through the save dialog (cancel: nothing happens; an
+// existing file is replaced only after a question), writes the report and
+// asks the desktop to open the written file; when nothing can open it, tells
+// the user where it is. A write error is thrown on, with nothing opened.
+// `fileName` is the writer's naming rule, HtmlReportFileName unless given.
+// Returns the path written, empty after cancel.
+QString GenerateHtmlReport(Prompter& prompter, DocumentOpener& opener, const ReportWriter& write,
+                           const ReportFileName& fileName = {});
 
 }  // namespace velmora

@@ -115,6 +115,37 @@ class LeaderBoxTest : public QObject {
     QCOMPARE(CountColor(image, QRect(11, below, 203, 269 - below), kYellow), 0);
   }
 
+  // A long car name ends in an ellipsis before the score column instead of
+  // running under the score; a name that fits is drawn whole.
+  void longNamesEndBeforeTheScore_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << "Car 1";
+    QTest::newRow("twenty characters") << "Thunderbolt Express";
+    QTest::newRow("twenty-five characters") << "Lightning McQueen Special";
+    QTest::newRow("one long word") << "Supercalifragilisticexpialidocious";
+    QTest::newRow("markup") << "<font size=7 color=red>BIG</font>";
+  }
+  void longNamesEndBeforeTheScore() {
+    QFETCH(QString, name);
+    TLeaderBox box;
+    TLeaders leaders = MakeLeaders(3);
+    leaders.Items[0].Name = name.toStdString();
+    box.SetLeaders(leaders);
+    const QImage image = Render(box);
+    const QString shown =
+        QFontMetrics(DisplayFont(10)).elidedText(name, Qt::ElideRight, TLeaderBox::kNameWidth);
+    QCOMPARE(shown == name, TextWidth(name, 10) <= TLeaderBox::kNameWidth);
+    if (shown != name)
+      QVERIFY(shown.endsWith(QChar(0x2026)));
+    const QRect nameArea(11, 48, TLeaderBox::kScoreLeft - 11 - 2, 20);
+    QCOMPARE(InkBounds(image, nameArea, kYellow), ExpectedInk(23, 52, shown, 10, kYellow));
+    // The score column holds the score's ink alone, and never red.
+    const QString score = QString::fromStdString(CurrencyToText(Currency::FromRaw(30000)));
+    QCOMPARE(InkBounds(image, QRect(TLeaderBox::kScoreLeft - 2, 48, 76, 20), kYellow),
+             ExpectedInk(TLeaderBox::kScoreLeft, 52, score, 10, kYellow));
+    QCOMPARE(CountColor(image, image.rect(), kRed), 0);
+  }
+
   void zeroScoreShowsTheNameOnly_data() {
     QTest::addColumn<qint64>("raw");
     QTest::addColumn<bool>("shown");

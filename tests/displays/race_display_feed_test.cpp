@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "leader_box.h"
+#include "markup_texts.h"
 #include "on_deck_grid.h"
 #include "race_board.h"
 #include "race_display_feed.h"
@@ -177,6 +178,40 @@ class RaceDisplayFeedTest : public QObject {
     QFETCH(int, scoring);
     QFETCH(QString, caption);
     QCOMPARE(QString::fromStdString(ScoreCaptionOf(static_cast<ScoringType>(scoring))), caption);
+  }
+
+  // Names that look like HTML reach the three displays and are painted as
+  // text; nothing is loaded from the <img> they name.
+  void markupNamesArePaintedAsText() {
+    testing::MarkupTexts markup;
+    RaceState race = MakeRace();
+    for (size_t i = 0; i < 3; ++i) {
+      race.Cars.Items[i].CarName = race.Cars.Items[i].RacerName =
+          markup.Names()[static_cast<qsizetype>(i)].toStdString();
+      race.Lanes[i].Name = markup.Names()[static_cast<qsizetype>(2 - i)].toStdString();
+      race.Leaders.Items.push_back({race.Cars.Items[i].CarName, Currency::FromRaw(30000), 0});
+    }
+    race.CurrentRound = 1;
+    race.CurrentHeat = 1;
+    race.TotalHeats = 3;
+    TRaceBoard board;
+    TOnDeckGrid deck;
+    TLeaderBox leaders;
+    const testing::HangWatch watch("the displays");
+    ShowRaceLanes(race, board, deck);
+    ShowRaceHeat(race, board, deck, leaders);
+    QCOMPARE(QString::fromStdString(board.CurrentRacers().Items[0].CarName), markup.Names()[0]);
+    for (QWidget* display : std::initializer_list<QWidget*>{&board, &deck, &leaders}) {
+      const QImage image = display->grab().toImage();
+      QVERIFY(!image.isNull());
+    }
+    // The leader box has no red of its own: a red "BIG" would be markup.
+    const QImage box = leaders.grab().toImage();
+    int red = 0;
+    for (int y = 0; y < box.height(); ++y)
+      for (int x = 0; x < box.width(); ++x)
+        red += box.pixelColor(x, y) == QColor(255, 0, 0);
+    QCOMPARE(red, 0);
   }
 };
 

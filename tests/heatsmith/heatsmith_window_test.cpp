@@ -477,13 +477,33 @@ class HeatsmithWindowTest : public QObject {
     QCOMPARE(FileBytes(Path("heats.vrs")), bytes);
   }
 
-  void saveReplacesAFileAndCancelWritesNothing() {
-    WriteFile(Path("old.vrs"), "LANES:4\r\n9,9,9,9\r\n8,8,8,8\r\n");
+  void saveReplacesAFileOnlyAfterAskingAndCancelWritesNothing() {
+    const QByteArray old = "LANES:4\r\n9,9,9,9\r\n8,8,8,8\r\n";
+    WriteFile(Path("old.vrs"), old);
     TypeSchedule(2, {"1,2"});
+    // No: the dialog comes back on the file, and Cancel there keeps it.
+    prompter_->QueueAnswer(false);
+    prompter_->QueueSaveFile(Path("old"));
+    prompter_->QueueSaveFile(QString());
+    Click(Button("SaveSchedule_Button"));
+    QCOMPARE(FileBytes(Path("old.vrs")), old);
+    const QString question =
+        QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?")
+            .arg(Path("old.vrs"));
+    QCOMPARE(prompter_->Texts(Kind::Question), QStringList{question});
+    QCOMPARE(prompter_->Requests().back().start, Path("old.vrs"));
+    // Yes replaces it.
+    prompter_->QueueAnswer(true);
     SaveAs(Path("old.vrs"));
     QCOMPARE(FileBytes(Path("old.vrs")), QByteArray("LANES:2\r\n1,2\r\n"));
+    // A new file is written without a question.
+    prompter_->ClearRequests();
+    SaveAs(Path("new"));
+    QCOMPARE(FileBytes(Path("new.vrs")), QByteArray("LANES:2\r\n1,2\r\n"));
+    QVERIFY(prompter_->Texts(Kind::Question).isEmpty());
     SaveAs(QString());  // cancelled
-    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"old.vrs"}));
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"new.vrs", "old.vrs"}));
   }
 
   void saveIntoAMissingFolderShowsTheFileError() {

@@ -128,14 +128,23 @@ TEST(TimerControl, NoTimerConfiguredTellsTheUserAndStillStarts) {
   }
 }
 
-TEST(TimerControl, PortThatCannotOpenLeavesTheTimerRunningUntilStop) {
+// A start that looks ready but is not would lose the next heat: a port that
+// cannot be opened undoes the start, and the next Start tries again.
+TEST(TimerControl, PortThatCannotOpenUndoesTheStart) {
   Rig s(TimerKind::SmartLine);
   s.link.fail = true;
   EXPECT_THROW(s.control.Start(), SerialPortError);
-  EXPECT_TRUE(s.control.TimerRunning());
-  EXPECT_EQ(s.log.events.back(), "open /dev/ttyUSB0");  // no command sent
-  s.control.Stop();
   EXPECT_FALSE(s.control.TimerRunning());
+  EXPECT_FALSE(s.control.RecordingArmed());
+  ASSERT_GE(s.log.events.size(), 2u);
+  EXPECT_EQ(s.log.events[s.log.events.size() - 2], "open /dev/ttyUSB0");
+  EXPECT_EQ(s.log.events.back(), "close");  // and no start command sent
+  EXPECT_FALSE(s.link.IsOpen());
+
+  s.link.fail = false;
+  s.control.Start();
+  EXPECT_TRUE(s.control.TimerRunning());
+  EXPECT_EQ(s.log.events.back(), "send rg\r");
 }
 
 TEST(TimerControl, ALineRecordsAndEndsTheWaitButTheTimerStaysOpen) {

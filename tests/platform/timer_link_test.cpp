@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pty_pair.h"
 #include "qt_timer_link.h"
 #include "race_fixture.h"
 #include "recording_notifier.h"
@@ -20,52 +21,9 @@
 #include "timer_protocols.h"
 
 using namespace velmora;
+using velmora::testing::PtyPair;
 
 namespace {
-
-// Our end of a pseudo-terminal pair; the link opens the slave path.
-struct PtyPair {
-  int master = -1;
-  std::string slavePath;
-  PtyPair() {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
-      return;
-    slavePath = ::ptsname(master);
-    // Raw before anyone opens the slave: no echo of what we write.
-    int slave = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
-    termios tio{};
-    ::tcgetattr(slave, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(slave, TCSANOW, &tio);
-    ::close(slave);
-  }
-  ~PtyPair() { CloseMaster(); }
-  void CloseMaster() {
-    if (master >= 0)
-      ::close(master);
-    master = -1;
-  }
-  void Write(const std::string& bytes) const {
-    QCOMPARE_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  // Reads until `count` bytes came or a second passed.
-  std::string Read(std::size_t count) const {
-    std::string out;
-    QElapsedTimer timer;
-    timer.start();
-    while (out.size() < count && timer.elapsed() < 1000) {
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, 50) > 0) {
-        char buffer[256];
-        ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n > 0)
-          out.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-    return out;
-  }
-};
 
 // Lines the link delivered, and the thread they arrived on.
 struct Received {
@@ -194,6 +152,30 @@ class TimerLinkTest : public QObject {
     QTest::qWait(50);
     QCOMPARE(lines.size(), std::size_t(1));
     QVERIFY(!link.IsOpen());
+  }
+
+  // A handler may hold the event loop for as long as a message box is open;
+  // the port goes on being read meanwhile, far beyond any fixed buffer, and
+  // every line then follows in order without waiting for more bytes.
+  void aBusyHandlerMissesNoLine() {
+    PtyPair pty;
+    QtTimerLink link;
+    std::vector<std::string> lines;
+    bool flooded = false;
+    std::string flood;
+    for (int i = 0; i < 4000; ++i)
+      flood += "line " + std::to_string(i) + " " + std::string(40, '-') + "\r\n";
+    link.SetLineHandler([&](const std::string& line) {
+      lines.push_back(line);
+      if (lines.size() == 1)
+        flooded = pty.WriteWhileRunning(flood);  // as a message box's loop would
+    });
+    link.Open(pty.slavePath);
+    pty.Write("first\r\n");
+    QTRY_COMPARE(lines.size(), std::size_t(4001));
+    QVERIFY(flooded);
+    QCOMPARE(lines[1], "line 0 " + std::string(40, '-') + "\r\n");
+    QCOMPARE(lines[4000], "line 3999 " + std::string(40, '-') + "\r\n");
   }
 
   void vanishedDeviceClosesTheLinkAndSaysSo() {

@@ -73,16 +73,19 @@ void TourPrompter::WhenBoxIsUp(const QString& text) {
 }
 
 void TourPrompter::Information(const QString& text) {
+  const OpenScope open(*this);
   WhenBoxIsUp(text);
   real_.Information(text);
 }
 
 bool TourPrompter::WarningQuestion(const QString& text) {
+  const OpenScope open(*this);
   WhenBoxIsUp(text);
   return real_.WarningQuestion(text);
 }
 
 void TourPrompter::Error(const QString& text) {
+  const OpenScope open(*this);
   WhenBoxIsUp(text);
   real_.Error(text);
 }

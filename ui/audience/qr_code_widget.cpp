@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "plain_text.h"
+
 namespace velmora {
 
 QrMatrix EncodeQr(const std::string& text) {
@@ -30,7 +32,7 @@ QrCodeWidget::QrCodeWidget(QWidget* parent) : QWidget(parent) {
 void QrCodeWidget::SetText(const QString& text) {
   text_ = text;
   matrix_ = EncodeQr(text.toStdString());
-  setToolTip(text);
+  setToolTip(PlainToolTip(text));  // an address, shown as written
   update();
 }
 

@@ -41,9 +41,12 @@ void TLeaderBox::PaintTo(QPainter& painter) const {
     for (size_t i = 0; i < rows; ++i) {
       const TLeader& leader = leaders_.Items[i];
       const int y = 52 + 20 * static_cast<int>(i);
-      DrawTextAt(painter, 23, y, ToDisplayText(leader.Name), kYellow);
+      const QString name =
+          painter.fontMetrics().elidedText(ToDisplayText(leader.Name), Qt::ElideRight, kNameWidth);
+      DrawTextAt(painter, kNameLeft, y, name, kYellow);
       if (leader.Score > Currency()) {
-        DrawTextAt(painter, 140, y, QString::fromStdString(CurrencyToText(leader.Score)), kYellow);
+        DrawTextAt(painter, kScoreLeft, y, QString::fromStdString(CurrencyToText(leader.Score)),
+                   kYellow);
       }
     }
   }

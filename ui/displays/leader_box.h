@@ -21,6 +21,11 @@ class TLeaderBox : public QWidget {
   // Fewer entries than this show only the heading.
   static constexpr size_t kMinRows = 3;
   static constexpr size_t kMaxRows = 10;
+  // A name is cut to this width, ending in an ellipsis, so it never runs
+  // under the score beside it.
+  static constexpr int kNameLeft = 23;
+  static constexpr int kScoreLeft = 140;
+  static constexpr int kNameWidth = kScoreLeft - kNameLeft - 5;
 
   explicit TLeaderBox(QWidget* parent = nullptr);
 

@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 
 #include "display_paint.h"
 #include "manual_entry.h"
+#include "plain_text.h"
 #include "window_links.h"
 
 namespace velmora {
@@ -19,18 +21,25 @@ constexpr int kEditWidth = 40;
 constexpr int kLabelLeft = 5;
 constexpr int kRowStep = 25;
 
-// A lane label whose text is the lane's whole name; a name too long for the
-// room before the edit is painted shortened, with the whole name as tooltip.
+// A lane label whose text is the lane's whole name, as typed; a name too
+// long for the room before the edit is painted shortened, with the whole
+// name as tooltip. The name is drawn in the lane's colour with a dark
+// outline, so a white or yellow lane stays readable on the light window.
 class LaneLabel : public QLabel {
  public:
-  using QLabel::QLabel;
+  explicit LaneLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width() - 2);
+    const int baseline = (height() + fontMetrics().ascent() - fontMetrics().descent()) / 2;
+    QPainterPath path;
+    path.addText(1, baseline, font(), shown);
+    const QColor outline(40, 40, 40);
+    painter.strokePath(path, QPen(outline, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(path, palette().color(QPalette::WindowText));
   }
 };
 
@@ -100,7 +109,7 @@ void TTimeEntry_Form::Open() {
     // A long lane name is shortened on screen rather than run under the edit.
     const int room = kEditLeft - kLabelLeft - 4;
     label->setText(name);
-    label->setToolTip(name);
+    label->setToolTip(PlainToolTip(name));
     label->setGeometry(kLabelLeft, 10 + kRowStep * i, room, QFontMetrics(bold).height());
     timeLabels_.push_back(label);
   }

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include "race_display_feed.h"
 #include "race_file.h"
 #include "race_navigation.h"
+#include "save_dialog.h"
 #include "serial_port_text.h"
 
 namespace velmora {
@@ -36,6 +38,13 @@ QPixmap ButtonPicture(const char* name) {
 }
 
 }  // namespace
+
+QString ChangedOnDiskQuestion(const QString& path) {
+  return QStringLiteral(
+             "The file \"%1\" was changed by another program after this race was loaded or "
+             "saved.\nReplacing it loses those changes. Do you want to replace it?")
+      .arg(QDir::toNativeSeparators(path));
+}
 
 TMainForm::TMainForm(RaceState& race, RaceRandom& random, Prompter& prompter, TimerLink& link,
                      PortOutput& port, Clock& clock, QWidget* parent)
@@ -58,12 +67,15 @@ TMainForm::TMainForm(RaceState& race, RaceRandom& random, Prompter& prompter, Ti
 
   link_.SetLineHandler([this](const std::string& line) { TimerLineReceived(line); });
   link_.SetErrorHandler([this](const std::string& message) { TimerPortFailed(message); });
+  prompter_.WatchClose(this, [this] { SchedulePending(); });
 }
 
 TMainForm::~TMainForm() {
-  // The link outlives this window; it must not call into it any more.
+  // The link and the prompter outlive this window; they must not call into
+  // it any more.
   link_.SetLineHandler(nullptr);
   link_.SetErrorHandler(nullptr);
+  prompter_.UnwatchClose(this);
 }
 
 TPictureButton* TMainForm::CreateButton(const char* name, const char* picture,
@@ -98,6 +110,7 @@ void TMainForm::CreateControls() {
   // is cut off.
   Race_Name_Label = new QLabel(QStringLiteral("Velmora"), this);
   Race_Name_Label->setObjectName(QStringLiteral("Race_Name_Label"));
+  Race_Name_Label->setTextFormat(Qt::PlainText);  // the race's name, as typed
   Race_Name_Label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   QFont title(QStringLiteral("Arial"), 32, QFont::Bold);
   Race_Name_Label->setFont(title);
@@ -351,6 +364,8 @@ void TMainForm::ShowLogo() {
 void TMainForm::SetHeatButtonsEnabled(bool enabled) {
   Prev_Heat_Button->setEnabled(enabled);
   Next_Heat_Button->setEnabled(enabled);
+  // Another round chosen while a heat runs would take its result.
+  Rounds_ComboBox->setEnabled(enabled);
 }
 
 void TMainForm::ShowStartPictures(bool running) {
@@ -389,6 +404,11 @@ void TMainForm::Prev_Heat_ButtonClick() {
 
 void TMainForm::Rounds_ComboBoxChange() {
   RunGuarded(prompter_, [this] {
+    if (timerControl_.TimerRunning()) {
+      // The list is disabled meanwhile; a choice made from code is undone.
+      FillRoundsList();
+      return;
+    }
     if (!ChooseRound(race_, Rounds_ComboBox->currentIndex()))
       return;
     velmora::InitRaceDisplays(race_, *this);
@@ -413,7 +433,8 @@ void TMainForm::StartTimer() {
   try {
     timerControl_.Start();
   } catch (const SerialPortError& error) {
-    // Still "running" with the ready pictures: the next click stops.
+    // The start is undone: not running, the buttons as before the click, so
+    // the next click on Start tries again.
     prompter_.Error(SerialPortMessage(error.what()));
     return;
   }
@@ -436,12 +457,21 @@ void TMainForm::StopTimer() {
 }
 
 void TMainForm::EndRaceChange() {
-  if (--raceChanges_ == 0 && !pending_.empty())
+  --raceChanges_;
+  SchedulePending();
+}
+
+bool TMainForm::MustWait() const {
+  return raceChanges_ > 0 || prompter_.IsOpen();
+}
+
+void TMainForm::SchedulePending() {
+  if (!MustWait() && !pending_.empty())
     QTimer::singleShot(0, this, &TMainForm::HandlePending);
 }
 
 void TMainForm::HandlePending() {
-  while (raceChanges_ == 0 && !pending_.empty()) {
+  while (!MustWait() && !pending_.empty()) {
     std::optional<std::string> next = std::move(pending_.front());
     pending_.pop_front();
     if (next)
@@ -452,7 +482,9 @@ void TMainForm::HandlePending() {
 }
 
 void TMainForm::TimerLineReceived(const std::string& line) {
-  if (raceChanges_ > 0) {
+  // Kept in arrival order, as many as come (a message may stay open for
+  // minutes while the timer talks on).
+  if (MustWait()) {
     pending_.push_back(line);
     return;
   }
@@ -483,7 +515,7 @@ void TMainForm::TimerPortFailed(const std::string& message) {
 }
 
 void TMainForm::AutomaticProgression_TimerTimer() {
-  if (raceChanges_ > 0) {
+  if (MustWait()) {
     AutomaticProgression_Timer->stop();
     pending_.push_back(std::nullopt);
     return;
@@ -534,7 +566,11 @@ void TMainForm::Load_Race_ButtonClick() {
 void TMainForm::LoadRaceFile(const QString& path) {
   const RaceChangeScope change(this);
   RunGuarded(prompter_, [&] {
+    // Taken before reading: a change made while the file is read shows at
+    // the next save.
+    const FileStamp stamp = StampOf(path);
     const LoadedRaceView view = LoadRace(race_, path.toStdString(), random_, notifier_, *this);
+    RememberRaceFile(path, stamp);
     if (view.ScoreCaption)
       SetScoreCaption(*view.ScoreCaption);
     if (wizard_)
@@ -545,11 +581,45 @@ void TMainForm::LoadRaceFile(const QString& path) {
 
 void TMainForm::Save_Race_ButtonClick() {
   RunGuarded(prompter_, [this] {
-    const QString path = prompter_.SaveFile(QString::fromLatin1(kSaveRaceFilter), QString(),
-                                            QStringLiteral("SaveDialog1"));
-    if (!path.isEmpty())
-      SaveRace(race_, path.toStdString());
+    // The state before any race would be an empty race over a chosen file.
+    if (race_.RoundCount <= 0 && race_.RacerCount <= 0) {
+      prompter_.Information(QString::fromLatin1(kNothingToSaveMessage));
+      return;
+    }
+    const QString path = ChooseSaveFile(
+        prompter_, QString::fromLatin1(kSaveRaceFilter), raceFile_, QStringLiteral("SaveDialog1"),
+        [](const QString& chosen) {
+          return QString::fromStdString(RaceFilePath(chosen.toStdString()));
+        },
+        [this](const QString& target) { return SaveQuestion(target); });
+    if (path.isEmpty())
+      return;
+    const QString written = QString::fromStdString(SaveRace(race_, path.toStdString()));
+    RememberRaceFile(written, StampOf(written));
   });
+}
+
+QString TMainForm::SaveQuestion(const QString& path) const {
+  const QFileInfo target(path);
+  const bool ownFile = !raceFile_.isEmpty() && target.exists() &&
+                       target.canonicalFilePath() == QFileInfo(raceFile_).canonicalFilePath();
+  if (!ownFile)
+    return AskBeforeReplacing(path);
+  // Saving the race over its own file is what Save is for; only a change
+  // by someone else since then is worth a question.
+  if (StampOf(path) == raceFileStamp_)
+    return QString();
+  return ChangedOnDiskQuestion(path);
+}
+
+void TMainForm::RememberRaceFile(const QString& path, const FileStamp& stamp) {
+  raceFile_ = QFileInfo(path).absoluteFilePath();
+  raceFileStamp_ = stamp;
+}
+
+void TMainForm::NewRaceCreated() {
+  raceFile_.clear();
+  raceFileStamp_ = FileStamp();
 }
 
 void TMainForm::Results_ButtonClick() {

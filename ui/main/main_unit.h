@@ -14,6 +14,7 @@
 #include <string>
 
 #include "child_times_form.h"
+#include "file_stamp.h"
 #include "prompter_notifier.h"
 #include "race_random.h"
 #include "race_types.h"
@@ -43,6 +44,13 @@ inline constexpr const char* kSaveRaceFilter = "Velmora Saved Race *.vsr|*.vsr";
 inline constexpr const char* kOpenRaceFilter = "Velmora Saved Race|*vsr";
 inline constexpr const char* kReportsFilter = "HTML|*.htm; *.html";
 inline constexpr const char* kExitQuestion = "Are you sure you want to exit?";
+// Save with no race created or loaded: nothing is written.
+inline constexpr const char* kNothingToSaveMessage =
+    "There is no race to save. Create or load a race first.";
+
+// The question before saving over the race's own file after another program
+// changed it on disk.
+QString ChangedOnDiskQuestion(const QString& path);
 
 class TMainForm : public QWidget, public MainWindowLink {
   Q_OBJECT
@@ -73,6 +81,11 @@ class TMainForm : public QWidget, public MainWindowLink {
   void SetScoreCaption(const std::string& caption) override;
   void BeginRaceChange() override { ++raceChanges_; }
   void EndRaceChange() override;
+  void NewRaceCreated() override;
+
+  // The file the race on show was loaded from or last saved to; empty for a
+  // new race. The save dialog opens on it.
+  const QString& RaceFile() const { return raceFile_; }
 
   // Reads a saved race (the Load button after its dialog, and the start-up
   // file); a file that cannot be loaded is told and the race on show stays.
@@ -120,9 +133,16 @@ class TMainForm : public QWidget, public MainWindowLink {
   // buttons stay disabled until a race with rounds is shown.
   bool RaceWithoutRounds() const;
   void FillRoundsList();
-  // Handles what came in during a race change: timer lines, and the
-  // progression countdown (an empty entry), in arrival order.
+  // Timer lines and the progression countdown wait while the race changes
+  // or a message or dialog is open.
+  bool MustWait() const;
+  // Handles what waited: timer lines, and the progression countdown (an
+  // empty entry), in arrival order.
   void HandlePending();
+  void SchedulePending();
+  // The question before writing the race to `path`, or none.
+  QString SaveQuestion(const QString& path) const;
+  void RememberRaceFile(const QString& path, const FileStamp& stamp);
 
   RaceState& race_;
   RaceRandom& random_;
@@ -164,6 +184,8 @@ class TMainForm : public QWidget, public MainWindowLink {
   bool roundChangedByUser_ = false;  // see Rounds_ComboBoxChange
   int raceChanges_ = 0;              // nesting of BeginRaceChange
   std::deque<std::optional<std::string>> pending_;
+  QString raceFile_;
+  FileStamp raceFileStamp_;  // the race file as it was after the last load or save
 };
 
 }  // namespace velmora

@@ -30,6 +30,10 @@ class MainWindowLink : public RaceDisplays {
   // act on a race that is half changed. Calls nest.
   virtual void BeginRaceChange() {}
   virtual void EndRaceChange() {}
+
+  // Race creation put a new race in place of the one on show: it belongs to
+  // no file until it is saved.
+  virtual void NewRaceCreated() {}
 };
 
 // Begin and End of a race change around a scope; a null link does nothing.

@@ -196,8 +196,10 @@ void TSetup_Form::Finish_ButtonClick() {
   const CreateRaceResult result =
       CreateRace(race_, setup, random_, notifier, [this, &change](const CreateRaceResult& created) {
         change.emplace(main_);
-        if (main_)
+        if (main_) {
+          main_->NewRaceCreated();
           main_->SetScoreCaption(created.ScoreCaption);
+        }
         close();
       });
   if (!result.CloseWizard)

@@ -62,6 +62,11 @@ void TCustomize_Frm::Logo_Browse_ButtonClick() {
 }
 
 void TCustomize_Frm::ShowLogo(const QString& path) {
+  // A FIFO or a device would be read for ever.
+  if (!QFileInfo(path).isFile()) {
+    throw std::runtime_error(
+        ToRaceText(QStringLiteral("Cannot load the picture %1: it is not a file").arg(path)));
+  }
   QImageReader reader(path);
   const QImage picture = reader.read();
   if (picture.isNull()) {

@@ -107,6 +107,9 @@ void TRace_Setup_Frm::GroupAdd_ButtonClick() {
   const int added = grid.RowCount() - 1;
   grid.SetCell(0, added, QString());
   grid.SetRow(added);
+  // Typing names the new group, not the previous one.
+  GroupName_Edit->setText(QString());
+  GroupName_Edit->setFocus();
 }
 
 void TRace_Setup_Frm::GroupDelete_ButtonClick() {

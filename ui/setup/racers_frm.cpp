@@ -10,6 +10,7 @@
 #include "race_creation.h"
 #include "race_file.h"
 #include "racer_list.h"
+#include "save_dialog.h"
 #include "string_grid.h"
 #include "text_case.h"
 
@@ -88,7 +89,7 @@ TRacers_Frm::TRacers_Frm(Prompter& prompter, QWidget* parent) : TWizardPage(prom
   connect(Racer_StringGrid, &TStringGrid::RowClicked, this,
           [this] { Guarded([this] { Racer_StringGridClick(); }); });
   connect(Add_Racer_Button, &QPushButton::clicked, this,
-          [this] { Guarded([this] { AddRacerRow(); }); });
+          [this] { Guarded([this] { Add_Racer_ButtonClick(); }); });
   connect(Remove_Racer_Button, &QPushButton::clicked, this,
           [this] { Guarded([this] { RemoveRacerRow(); }); });
   connect(Clear_Racers_Button, &QPushButton::clicked, this,
@@ -155,6 +156,16 @@ void TRacers_Frm::AddRacerRow() {
   grid.SetRow(next - 1);
 }
 
+void TRacers_Frm::Add_Racer_ButtonClick() {
+  AddRacerRow();
+  // The edits show the new row (no names yet, its prepared car number) and
+  // the car number has the focus, selected, so typing fills the new racer
+  // instead of adding to the previous one.
+  Racer_StringGridClick();
+  Car_Number_Edit->setFocus();
+  Car_Number_Edit->selectAll();
+}
+
 void TRacers_Frm::RemoveRacerRow() {
   TStringGrid& grid = *Racer_StringGrid;
   const int selected = grid.Row();
@@ -191,8 +202,9 @@ void TRacers_Frm::Clear_Racers_ButtonClick() {
 }
 
 void TRacers_Frm::Save_Racer_List_ButtonClick() {
-  const QString path =
-      prompter_.SaveFile(QLatin1String(kRacerListFilter), QString(), QStringLiteral("SaveDialog1"));
+  const QString path = ChooseSaveFile(
+      prompter_, QLatin1String(kRacerListFilter), QString(), QStringLiteral("SaveDialog1"),
+      [](const QString& chosen) { return FromFileName(RacerListPath(ToFileName(chosen))); });
   if (path.isEmpty())
     return;
   std::vector<RacerListRow> rows;

@@ -43,6 +43,8 @@ class TRacers_Frm : public TWizardPage {
 
   void FillSetup(RaceSetup& setup) const;
 
+  // "Add racer" as clicked: the row, then the edits ready for it.
+  void Add_Racer_ButtonClick();
   // The steps "Add racer" and "Remove racer" run, also used when lists load.
   void AddRacerRow();
   void RemoveRacerRow();

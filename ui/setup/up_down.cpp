@@ -54,7 +54,9 @@ void TUpDown::FollowText(const QString& text) {
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+  // The event's type first: the pointer is read as a QLineEdit, which the
+  // edit no longer is while it is being destroyed (events still come then).
+  if (event->type() == QEvent::KeyPress && watched == buddy_) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
       Step(key == Qt::Key_Up ? 1 : -1);

@@ -37,6 +37,7 @@ Tsplash::Tsplash(velmora::Prompter& prompter, QWidget* parent)
   // what the longer one covered beyond the label.
   StatusLabel = new QLabel(QStringLiteral("Starting Velmora"), this);
   StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  StatusLabel->setTextFormat(Qt::PlainText);
   StatusLabel->setGeometry(16, 168, width() - 2 * 16, StatusLabel->sizeHint().height());
 
   ProgressBar1 = new QProgressBar(this);

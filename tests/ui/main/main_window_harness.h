@@ -167,6 +167,8 @@ struct MainWindowHarness {
   void Create(const RaceSetup& setup) {
     RecordingNotifier notifier;
     const CreateRaceResult result = CreateRace(race, setup, random, notifier);
+    if (result.CloseWizard)
+      form->NewRaceCreated();
     if (result.InitDisplays)
       InitRaceDisplays(race, *form);
     else if (result.CloseWizard)

@@ -408,7 +408,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.link.opens.size(), size_t(1));
   }
 
-  void aPortThatCannotBeOpenedIsToldAndTheNextClickStops() {
+  // After "Cannot open serial port" the window once looked ready while its
+  // next click only stopped; the heat run then was never recorded.
+  void aPortThatCannotBeOpenedUndoesTheStart() {
     MainWindowHarness h;
     RaceSetup setup = SetupFor(4, 4);
     setup.TimerItem = 1;
@@ -418,23 +420,81 @@ class MainWindowTest : public QObject {
     h.prompter.ClearRequests();
     auto* button = h.Find<TPictureButton>("StartStop_Timer_Button");
     const QImage ready = button->NormalPicture().toImage();
+    const char* controls[] = {"Prev_Heat_Button",       "Next_Heat_Button",
+                              "New_Race_Button",        "Manual_TimeEntry_Button",
+                              "StartStop_Timer_Button", "Rounds_ComboBox"};
 
     h.Click("StartStop_Timer_Button");
     const QStringList errors = h.prompter.Texts(Kind::Error);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors[0].startsWith("Cannot open serial port /dev/ttyS0: Permission denied"));
     QVERIFY(errors[0].contains("dialout"));
-    // Still running in the race's eyes, with the ready look and the heat
-    // buttons as they were.
-    QVERIFY(h.form->TimerRunning());
+    // Not running, the ready look, every control as before the click.
+    QVERIFY(!h.form->TimerRunning());
     QCOMPARE(button->NormalPicture().toImage(), ready);
-    QVERIFY(h.Enabled("Next_Heat_Button"));
+    for (const char* name : controls)
+      QVERIFY2(h.Enabled(name), name);
+    // Nothing waits for a result: a line now records nothing.
+    h.link.Deliver("A=3.100 B=3.200 C=3.300 D=3.400");
+    QVERIFY(!h.race.Rounds[0].Heats[0].Raced);
 
+    // The next click is a Start that tries the port again.
+    h.Click("StartStop_Timer_Button");
+    QCOMPARE(h.link.opens.size(), size_t(2));
+    QCOMPARE(h.prompter.Texts(Kind::Error).size(), 2);
+    QVERIFY(!h.form->TimerRunning());
     h.link.failWith.clear();
     h.Click("StartStop_Timer_Button");
-    QVERIFY(!h.form->TimerRunning());
-    QCOMPARE(h.prompter.Texts(Kind::Error).size(), 1);
-    QVERIFY(h.Enabled("New_Race_Button"));
+    QVERIFY(h.form->TimerRunning());
+    QVERIFY(button->NormalPicture().toImage() != ready);
+    QVERIFY(!h.Enabled("Next_Heat_Button"));
+    // A heat from the timer is now recorded.
+    h.link.Deliver("A=3.100 B=3.200 C=3.300 D=3.400");
+    QVERIFY(h.race.Rounds[0].Heats[0].Raced);
+  }
+
+  // While a heat runs another round cannot be chosen: its first heat, whose
+  // cars never ran, would take the timer's result.
+  void theRoundsListWaitsForTheRunningHeat() {
+    MainWindowHarness h;
+    h.Create(TimedSetupFor(4, 4));
+    // Every heat started and timed alike: a tie-breaker round follows.
+    for (int heat = 1; heat <= 4; ++heat) {
+      h.Click("StartStop_Timer_Button");
+      h.link.Deliver("A=3.000 B=3.000 C=3.000 D=3.000");
+      if (heat < 4)
+        h.Click("Next_Heat_Button");
+    }
+    QCOMPARE(h.race.RoundCount, 2);
+    auto* rounds = h.Find<QComboBox>("Rounds_ComboBox");
+    QVERIFY(rounds->isEnabled());
+    QCOMPARE(rounds->currentIndex(), 0);
+    const int heat = h.race.CurrentHeat;
+
+    h.Click("StartStop_Timer_Button");
+    QVERIFY(h.form->TimerRunning());
+    QVERIFY(!rounds->isEnabled());
+    // Neither the keyboard nor a choice made from code changes the round.
+    rounds->setFocus();
+    QTest::keyClick(rounds, Qt::Key_Down);
+    rounds->setCurrentIndex(1);
+    QCOMPARE(h.race.CurrentRound, 1);
+    QCOMPARE(rounds->currentIndex(), 0);
+    QVERIFY(!h.Enabled("Next_Heat_Button"));
+    QVERIFY(!h.Enabled("Manual_TimeEntry_Button"));
+    // The result goes into the heat on show.
+    h.link.Deliver("A=3.500 B=3.600 C=3.700 D=3.800");
+    QCOMPARE(h.race.Rounds[0].Heats[heat - 1].Times[0], Currency::FromRaw(35000));
+    QVERIFY(!h.race.Rounds[1].Heats[0].Raced);
+    // Enabled again with the heat buttons.
+    QVERIFY(rounds->isEnabled());
+    h.Click("StartStop_Timer_Button");  // Start
+    QVERIFY(!rounds->isEnabled());
+    h.Click("StartStop_Timer_Button");  // Stop
+    QVERIFY(rounds->isEnabled());
+    rounds->setCurrentIndex(1);
+    QCOMPARE(h.race.CurrentRound, 2);
+    QCOMPARE(h.Invariants(), std::string());
   }
 
   void aTimerLineRecordsTheHeatAndReadiesTheButtons() {

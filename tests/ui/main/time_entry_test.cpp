@@ -75,6 +75,47 @@ class TimeEntryTest : public QObject {
     QCOMPARE(entry.focusWidget(), entry.TimeEdits()[0]);
   }
 
+  // White lanes (the default) were white on the light window: the name is
+  // drawn in the lane's colour with a dark outline, readable on any colour.
+  void laneNamesStayReadableInEveryColour_data() {
+    QTest::addColumn<QString>("color");
+    QTest::newRow("white") << "FFFFFF";
+    QTest::newRow("yellow") << "FFFF00";
+    QTest::newRow("light grey") << "E0E0E0";
+    QTest::newRow("red") << "FF0000";
+    QTest::newRow("black") << "000000";
+  }
+  void laneNamesStayReadableInEveryColour() {
+    QFETCH(QString, color);
+    MainWindowHarness h;
+    RaceSetup setup = SetupFor(4, 4);
+    setup.LaneRows[0] = {"Lane 1", color.toStdString()};
+    h.Create(setup);
+    h.Click("Manual_TimeEntry_Button");
+    QLabel* label = h.entry->TimeLabels()[0];
+    const QImage image = label->grab().toImage();
+    const QColor lane = QColor(QStringLiteral("#") + color);
+    const QColor background = label->palette().color(QPalette::Window);
+    auto luminance = [](const QColor& c) {
+      return 0.3 * c.red() + 0.59 * c.green() + 0.11 * c.blue();
+    };
+    int laneColoured = 0;
+    int contrasting = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - lane.red()) + std::abs(c.green() - lane.green()) +
+                std::abs(c.blue() - lane.blue()) <=
+            24)
+          ++laneColoured;
+        if (std::abs(luminance(c) - luminance(background)) >= 100)
+          ++contrasting;
+      }
+    }
+    QVERIFY2(laneColoured >= 10, qPrintable(QString::number(laneColoured)));
+    QVERIFY2(contrasting >= 40, qPrintable(QString::number(contrasting)));
+  }
+
   void tabWalksTheLanesInOrder() {
     MainWindowHarness h;
     h.Create(SetupFor(4, 4));

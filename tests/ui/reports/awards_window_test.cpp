@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "awards_form.h"
+#include "markup_texts.h"
 #include "page_document.h"
 #include "page_printing.h"
 #include "report_dates.h"
@@ -255,6 +256,29 @@ class AwardsWindowTest : public QObject {
     QCOMPARE(thumbnails->currentRow(), 0);
     QVERIFY(!preview->Document().IsOpen());
     QVERIFY(a.prompter.Requests().empty());
+  }
+
+  // A certificate names the race, the racer and the car as they were typed,
+  // markup and all.
+  void MarkupNamesPrintAsWritten() {
+    testing::MarkupTexts markup;
+    Awards a(3);
+    a.race.RaceName = markup.Names()[1].toStdString();
+    for (int i = 0; i < 3; ++i) {
+      TCar& car = a.race.Cars.Items[static_cast<size_t>(i)];
+      car.CarName = car.RacerName = markup.Names()[i].toStdString();
+    }
+    const testing::HangWatch watch("the certificates");
+    Click(a.window, "GenerateAwards_Button");
+    auto* preview = Find<TPrintPreview>(a.window, "PrintPreview");
+    QCOMPARE(preview->PageCount(), 3);
+    for (int page = 0; page < 3; ++page) {
+      const QStringList texts = preview->Document().PageAt(page).Texts();
+      QCOMPARE(texts[1], "Event: " + markup.Names()[1]);
+      QVERIFY2(markup.Names().contains(texts[3].mid(6)), qPrintable(texts[3]));
+      QCOMPARE(texts[5].mid(10), texts[3].mid(6));  // "Car Name: " and "Name: "
+    }
+    a.window.grab();
   }
 
   void GeneratingAgainReplacesThePages() {

@@ -324,6 +324,36 @@ class ReportOptionWindowsTest : public QObject {
     QVERIFY(Find<QCheckBox>(w.raceResults, "CarName_Checkbox")->isChecked());
   }
 
+  // Every report's save dialog asks before replacing a file; No brings the
+  // dialog back, and nothing is written or opened until a file may be.
+  void AnExistingReportIsReplacedOnlyAfterYes() {
+    ReportWindows w;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("results.htm");
+    {
+      QFile old(file);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("last year's results");
+    }
+    w.actions.OpenRaceResults();
+    w.prompter.QueueSaveFile(dir.filePath("results"));
+    w.prompter.QueueAnswer(false);
+    Click(w.raceResults, "Generate_Colorful_Race_Results");
+    QCOMPARE(
+        w.prompter.Texts(ScriptedPrompter::Kind::Question),
+        QStringList{QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?")
+                        .arg(file)});
+    QCOMPARE(w.prompter.Texts(ScriptedPrompter::Kind::SaveFile).size(), 2);
+    QCOMPARE(ReadAll(file), QByteArray("last year's results"));
+    QVERIFY(w.opener.Opened().isEmpty());
+
+    w.prompter.QueueSaveFile(file);
+    w.prompter.QueueAnswer(true);
+    Click(w.raceResults, "Generate_Colorful_Race_Results");
+    QCOMPARE(ReadAll(file), ReadAll(GoldenPath("race_results.htm")));
+    QCOMPARE(w.opener.Opened(), QStringList{file});
+  }
+
   void CancelWritesAndOpensNothing() {
     ReportWindows w;
     QTemporaryDir dir;

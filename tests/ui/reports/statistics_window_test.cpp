@@ -7,6 +7,7 @@
 #include "awards_form.h"
 #include "detailed_reports_form.h"
 #include "final_results_form.h"
+#include "markup_texts.h"
 #include "page_printing.h"
 #include "raceresults_form.h"
 #include "report_actions.h"
@@ -109,6 +110,26 @@ class StatisticsWindowTest : public QObject {
     Fetch(window);
     QCOMPARE(grid->rowCount(), 0);
     QVERIFY(prompter.Requests().empty());
+  }
+
+  // Names that look like HTML are cell texts, shown as typed.
+  void MarkupNamesShowAsWritten() {
+    testing::MarkupTexts markup;
+    RaceState race = RacedRace(3);
+    for (int i = 0; i < 3; ++i) {
+      TCar& car = race.Cars.Items[static_cast<size_t>(i)];
+      car.CarName = car.RacerName = car.CarNumber = markup.Names()[i].toStdString();
+    }
+    ScriptedPrompter prompter;
+    Tfinal_results_form window(race, prompter);
+    window.show();
+    const testing::HangWatch watch("the statistics grid");
+    Fetch(window);
+    window.grab();
+    for (int i = 0; i < 3; ++i) {
+      for (int column = 1; column <= 3; ++column)
+        QCOMPARE(Grid(window)->Cell(i, column), markup.Names()[i]);
+    }
   }
 
   void FetchReadsNoMoreCarsThanTheRaceHolds() {

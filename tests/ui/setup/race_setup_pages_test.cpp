@@ -111,9 +111,12 @@ class RaceSetupPagesTest : public QObject {
     Click(setup_->GroupAdd_Button);
     QCOMPARE(groups_->RowCount(), 3);
     QCOMPARE(groups_->Row(), 2);
-    QCOMPARE(setup_->GroupName_Edit->text(), QStringLiteral("Blue"));  // kept
-    TypeInto(setup_->GroupName_Edit, QString());
-    QTest::keyClicks(setup_->GroupName_Edit, QStringLiteral("Yellow"));
+    // The edit starts empty with the focus: typing names the new group and
+    // leaves the one before as it was.
+    QCOMPARE(setup_->GroupName_Edit->text(), QString());
+    QWidget* focused = setup_->window()->focusWidget();
+    QCOMPARE(focused, setup_->GroupName_Edit);
+    QTest::keyClicks(focused, QStringLiteral("Yellow"));
     QCOMPARE(setup_->GroupNames(), (QStringList{"Red", "Blue", "Yellow"}));
   }
 

@@ -92,10 +92,30 @@ class RacersPageTest : public QObject {
     QCOMPARE(grid_->rowCount(), 3);
     QVERIFY(!grid_->isRowHidden(1));
     QVERIFY(grid_->isRowHidden(2));
-    // The boxes were not refilled; typing now changes the new row.
+    // The boxes show the new row; typing now changes the new row.
     TypeInto(page_->Racer_Name_Edit, QStringLiteral("Cy"));
     QCOMPARE(grid_->Cell(2, 2), QStringLiteral("Cy"));
     QCOMPARE(grid_->Cell(2, 1), QString());
+  }
+
+  // Typing straight after "Add racer" fills the new racer, not the previous
+  // one's texts ("121" then "122" once gave "121122").
+  void typingAfterAddRacerFillsTheNewRow() {
+    Open();
+    TypeInto(page_->Car_Number_Edit, QStringLiteral("121"));
+    TypeInto(page_->Car_Name_Edit, QStringLiteral("Lightning"));
+    TypeInto(page_->Racer_Name_Edit, QStringLiteral("Ann"));
+    Click(page_->Add_Racer_Button);
+    QCOMPARE(page_->Car_Name_Edit->text(), QString());
+    QCOMPARE(page_->Racer_Name_Edit->text(), QString());
+    // The car number box has the focus with the new row's number selected.
+    QWidget* focused = page_->window()->focusWidget();
+    QCOMPARE(focused, page_->Car_Number_Edit);
+    QCOMPARE(page_->Car_Number_Edit->selectedText(), QStringLiteral("2"));
+    QTest::keyClicks(focused, QStringLiteral("122"));
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QTest::keyClicks(page_->window()->focusWidget(), QStringLiteral("Thunder"));
+    QCOMPARE(Rows(), (Racers{"Lightning/Ann/121/", "Thunder//122/"}));
   }
 
   void removeRacer_data() {
@@ -247,6 +267,41 @@ class RacersPageTest : public QObject {
     QCOMPARE(grid_->rowCount(), 502);
     QVERIFY(!grid_->isRowHidden(500));
     QCOMPARE(grid_->item(500, 0)->text(), QStringLiteral("Racer 501"));
+  }
+
+  // A racer list is written over an existing file only after Yes; the
+  // question names the file written (".vrl" appended).
+  void anExistingRacerListIsReplacedOnlyAfterYes() {
+    Open();
+    TypeRacers({"Bolt/Ann/1/"});
+    const QString file = Path("club.vrl");
+    {
+      QFile old(file);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("RACER:1\r\nRACERNAME:Kept\r\nCARNAME:Kept\r\nCARNUMBER:7\r\n\r\n");
+    }
+    const QByteArray before = [&] {
+      QFile f(file);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    rig_->prompter.QueueSaveFile(Path("club"));
+    rig_->prompter.QueueAnswer(false);
+    Click(page_->Save_Racer_List_Button);  // No, then the dialog again: Cancel
+    QCOMPARE(
+        rig_->prompter.Texts(Kind::Question),
+        QStringList{QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?")
+                        .arg(file)});
+    QCOMPARE(rig_->prompter.Texts(Kind::SaveFile).size(), 2);
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+    kept.close();
+
+    rig_->prompter.QueueSaveFile(file);
+    rig_->prompter.QueueAnswer(true);
+    Click(page_->Save_Racer_List_Button);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(kept.readAll().startsWith("RACER:1\r\nRACERNAME:Ann\r\n"));
   }
 
   void cancelledDialogsChangeNothing() {

@@ -318,6 +318,7 @@ class WizardWalksTest : public QObject {
     if (!walk.name.isEmpty())
       QCOMPARE(Find<QLabel>(&rig.Main(), "Race_Name_Label")->text(), walk.name);
     const QString saved = Path(QStringLiteral("wizard"));
+    QFile::remove(saved + QStringLiteral(".vsr"));  // from the row before
     rig.prompter.QueueSaveFile(saved);
     rig.ClickMain("Save_Race_Button");
     QFile file(saved + QStringLiteral(".vsr"));
