@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "hex_digits.h"
 #include "number_text.h"
 
 namespace velmora {
 
 std::string JsonString(std::string_view latin1) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(latin1.size() + 2);
   out += '"';
@@ -38,8 +38,8 @@ std::string JsonString(std::string_view latin1) {
       default:
         if (c < 0x20 || c >= 0x7F) {
           out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
+          out += kLowerHexDigits[c >> 4];
+          out += kLowerHexDigits[c & 0xF];
         } else {
           out += static_cast<char>(c);
         }

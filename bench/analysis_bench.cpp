@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "large_race.h"
+#include "race_schedule.h"
 #include "track_check.h"
 
 namespace velmora {
@@ -17,17 +18,13 @@ const RaceState& TwoThousandHeatRace() {
     RaceSetup setup;
     setup.LanesItem = 7;
     setup.LaneRows.assign(8, LaneRow());
-    setup.RacerRows.clear();
-    for (int i = 1; i <= 250; ++i) {
-      setup.RacerRows.push_back({"Racer " + std::to_string(i), "Car " + std::to_string(i),
-                                 "Driver " + std::to_string(i), std::to_string(i), ""});
-    }
+    testing::SetRacerRows(setup, 250);
     setup.RunsText = "8";
     setup.RunsPosition = 8;
     RaceState r;
     RaceRandom random;
     bench::SilentNotifier notifier;
-    CreateRace(r, setup, random, notifier);
+    CreateRace(r, setup, ReadScheduleLines, random, notifier);
     THeats& round = r.Rounds[0];
     int64_t t = 0;
     for (int32_t h = 0; h + 1 < HeatCount(round); ++h) {

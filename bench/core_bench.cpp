@@ -3,15 +3,12 @@
 
 #include "race_generation.h"
 #include "race_module.h"
+#include "silent_notifier.h"
 
 namespace velmora {
 namespace {
 
-class SilentNotifier : public Notifier {
- public:
-  void Inform(const std::string&) override {}
-  bool Ask(const std::string&) override { return true; }
-};
+using testing::SilentNotifier;
 
 void BM_GeneratePerfectN_200x8x3(benchmark::State& state) {
   TIntArray entries = AllRacersList(200, 8);

@@ -5,15 +5,13 @@
 #include "race_completion.h"
 #include "race_creation.h"
 #include "race_module.h"
+#include "race_schedule.h"
+#include "silent_notifier.h"
 
 namespace velmora {
 namespace {
 
-class QuietNotifier : public Notifier {
- public:
-  void Inform(const std::string&) override {}
-  bool Ask(const std::string&) override { return true; }
-};
+using QuietNotifier = testing::SilentNotifier;
 
 // `racers` cars on 8 lanes, in the plain rotation (each car once in every
 // lane), every heat raced. Times repeat every 997 values, so many cars share
@@ -139,7 +137,7 @@ void BM_CreateRace(benchmark::State& state) {
   for (auto _ : state) {
     RaceState race;
     RaceRandom random;
-    CreateRace(race, setup, random, notifier);
+    CreateRace(race, setup, ReadScheduleLines, random, notifier);
     benchmark::DoNotOptimize(race.Rounds.data());
   }
 }

@@ -6,16 +6,13 @@
 #include "line_assembler.h"
 #include "race_generation.h"
 #include "race_module.h"
+#include "silent_notifier.h"
 #include "timer_protocols.h"
 
 namespace velmora {
 namespace {
 
-class QuietNotifier : public Notifier {
- public:
-  void Inform(const std::string&) override {}
-  bool Ask(const std::string&) override { return true; }
-};
+using QuietNotifier = testing::SilentNotifier;
 
 // A 500-racer, 8-lane race (one run: 500 heats), every heat but the last
 // raced, so each recording recomputes the standings over 499 heats.

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "errors.h"
+#include "hex_digits.h"
 
 namespace velmora::cli {
 namespace {
@@ -95,7 +96,6 @@ void RefuseUnusableOutput(const std::string& given, const std::string& written) 
 }
 
 std::string ColumnText(const std::string& text) {
-  static const char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
@@ -110,8 +110,8 @@ std::string ColumnText(const std::string& text) {
       out += "\\r";
     } else if (byte < 0x20 || byte == 0x7f) {
       out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xf];
+      out += kLowerHexDigits[byte >> 4];
+      out += kLowerHexDigits[byte & 0xf];
     } else {
       out += c;
     }

@@ -10,7 +10,11 @@
 #include "race_displays.h"
 #include "race_file.h"
 #include "race_generation.h"
+#include "race_schedule.h"
 #include "racer_list.h"
+#include "racer_rows.h"
+#include "setup_choices.h"
+#include "timer_kinds.h"
 
 namespace velmora::cli {
 namespace {
@@ -36,8 +40,8 @@ struct NewOptions {
   std::string groupMethod = "intergroup";
   std::string name;
   std::string organization;
-  std::string vehicle = "Cars";
-  std::string timer = "No Timer";
+  std::string vehicle = VehicleListNames().front();
+  std::string timer = std::string(TimerKindInfo(TimerKind::NoTimer).CliName);
   std::string port;
   bool portGiven = false;
   std::string out;
@@ -54,39 +58,26 @@ int ItemOf(const std::vector<std::string>& items, const std::string& value) {
 const std::vector<std::string> kGenerators{"lane-rotation", "stearns", "perfect-n"};
 const std::vector<std::string> kScorings{"average-time", "points", "fastest-time"};
 const std::vector<std::string> kGroupMethods{"intergroup", "finals", "nointergroup"};
-const std::vector<std::string> kVehicles{"Cars", "Trucks", "Boats", "Airplanes", "Rockets"};
-const std::vector<std::string> kTimers{"No Timer", "MicroWizard", "TheJudge", "NewBold DTX000",
-                                       "SmartLine"};
 
-// The racer rows a racer list gives the racers page: a cell the file does
-// not set keeps what the grid held there, which is the row's own number for
-// every row after the first.
+// The racer rows a racer list gives the racers page, by the page's own
+// rules: a cell the file does not set keeps what the grid held there, which
+// is the row's own number for every row after the first.
 void RowsFromList(const std::string& path, RaceSetup& setup) {
-  std::vector<LoadedRacerListRow> blocks = LoadRacerList(path);
-  setup.RacerRows.clear();
-  for (size_t k = 0; k < blocks.size(); ++k) {
-    const std::string number = std::to_string(k + 1);
-    RacerRow row;
-    row.Label = "Racer " + number;
-    row.CarName = blocks[k].CarName.value_or("");
-    row.RacerName = blocks[k].RacerName.value_or("");
-    row.CarNumber = blocks[k].CarNumber.value_or(k == 0 ? "" : number);
-    setup.RacerRows.push_back(row);
-  }
-  if (setup.RacerRows.empty())
-    setup.RacerRows.emplace_back();
-  setup.NextRacerRow =
-      RacerRow{"Racer " + std::to_string(setup.RacerRows.size() + 1), "", "", "", ""};
+  std::vector<ListedRacer> listed;
+  for (const LoadedRacerListRow& block : LoadRacerList(path))
+    listed.push_back({block.CarName, block.RacerName, block.CarNumber, std::nullopt});
+  RacerRowTable rows;
+  StartRacerList(rows);
+  FillRacerList(rows, listed);
+  ReadRacerRows(rows, setup);
 }
 
+// N racers numbered 1..N, labelled as the page labels its rows.
 void NumberedRows(int count, RaceSetup& setup) {
   setup.RacerRows.clear();
-  for (int i = 1; i <= count; ++i) {
-    setup.RacerRows.push_back(
-        RacerRow{"Racer " + std::to_string(i), "", "", std::to_string(i), ""});
-  }
-  setup.NextRacerRow =
-      RacerRow{"Racer " + std::to_string(count + 1), "", "", std::to_string(count + 1), ""};
+  for (int i = 1; i <= count; ++i)
+    setup.RacerRows.push_back(RacerRow{RacerLabel(i), "", "", std::to_string(i), ""});
+  setup.NextRacerRow = RacerRow{RacerLabel(count + 1), "", "", std::to_string(count + 1), ""};
 }
 
 RaceSetup SetupFrom(const NewOptions& o) {
@@ -101,13 +92,13 @@ RaceSetup SetupFrom(const NewOptions& o) {
     if (i < colors.size())
       setup.LaneRows[i].Color = colors[i];
   }
-  setup.TimerItem = ItemOf(kTimers, o.timer);
+  setup.Timer = TimerKindFromCliName(o.timer);
   if (o.portGiven)
     setup.CheckedPort = o.port;
 
   setup.RaceName = o.name;
   setup.Organization = o.organization;
-  setup.VehicleItem = ItemOf(kVehicles, o.vehicle);
+  setup.VehicleItem = VehicleItemOfListName(o.vehicle);
 
   setup.ScoringItem = ItemOf(kScorings, o.scoring);
   setup.IgnoreWorst = o.ignoreWorst;
@@ -187,10 +178,10 @@ CommandAction Setup(CLI::App& app) {
   sub->add_option("--name", o->name, "Race name");
   sub->add_option("--organization", o->organization, "Organization name");
   sub->add_option("--vehicle", o->vehicle, "Vehicle being raced")
-      ->check(CLI::IsMember(kVehicles))
+      ->check(CLI::IsMember(VehicleListNames()))
       ->capture_default_str();
   sub->add_option("--timer", o->timer, "Timer")
-      ->check(CLI::IsMember(kTimers))
+      ->check(CLI::IsMember(TimerCliNames()))
       ->capture_default_str();
   sub->add_option_function<std::string>(
       "--port",
@@ -215,7 +206,7 @@ CommandAction Setup(CLI::App& app) {
     RaceState race;
     RaceRandom random;
     PrintingNotifier notifier;
-    CreateRaceResult result = CreateRace(race, setup, random, notifier);
+    CreateRaceResult result = CreateRace(race, setup, ReadScheduleLines, random, notifier);
     if (!result.CloseWizard || !result.InitDisplays || race.RoundCount == 0) {
       return static_cast<int>(kExitFailed);
     }

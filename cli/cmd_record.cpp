@@ -10,6 +10,7 @@
 #include "line_assembler.h"
 #include "manual_entry.h"
 #include "race_file.h"
+#include "timer_kinds.h"
 #include "timer_protocols.h"
 
 namespace velmora::cli {
@@ -91,8 +92,7 @@ CommandAction Setup(CLI::App& app) {
   CLI::Option* times = sub->add_option(
       "--times", opts->times, "Comma-separated times, lane 1 first, checked as typed by hand");
   CLI::Option* timer = sub->add_option("--timer", opts->timer, "The timer whose lines --line gives")
-                           ->check(CLI::IsMember({"No Timer", "MicroWizard", "TheJudge",
-                                                  "NewBold DTX000", "SmartLine"}));
+                           ->check(CLI::IsMember(TimerCliNames()));
   CLI::Option* line = sub->add_option("--line", opts->lines,
                                       "A line the timer sent (CR LF is added unless it ends so)")
                           ->expected(1)
@@ -135,7 +135,7 @@ CommandAction Setup(CLI::App& app) {
         return static_cast<int>(kExitFailed);
     } else {
       const FedLines fed =
-          FeedTimerLines(race, *TimerKindFromListName(opts->timer), opts->lines, random, notifier);
+          FeedTimerLines(race, *TimerKindFromCliName(opts->timer), opts->lines, random, notifier);
       if (fed.refused && !fed.recorded)
         return static_cast<int>(kExitFailed);
     }

@@ -2,7 +2,6 @@
 // report windows write it.
 #include <CLI/CLI.hpp>
 #include <clocale>
-#include <ctime>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "race_file.h"
 #include "race_random.h"
 #include "race_reports.h"
+#include "report_text.h"
 
 namespace velmora::cli {
 namespace {
@@ -24,54 +24,28 @@ struct ReportOptions {
   std::string hide;
 };
 
-// The items --hide may clear, named as on the option windows.
-template <typename Options>
-using HideItems = std::vector<std::pair<std::string, bool Options::*>>;
+// The items --hide may clear are the option windows' check boxes.
+template <typename Options, size_t N>
+using HideItems = std::array<ReportOption<Options>, N>;
 
-const HideItems<RaceResultsOptions>& RaceResultsItems() {
-  static const HideItems<RaceResultsOptions> items = {
-      {"car-number", &RaceResultsOptions::ShowCarNumber},
-      {"car-name", &RaceResultsOptions::ShowCarName},
-      {"racer-name", &RaceResultsOptions::ShowRacerName},
-      {"heat-times", &RaceResultsOptions::ShowHeatTimes},
-      {"color", &RaceResultsOptions::UseColor},
-      {"average-times", &RaceResultsOptions::ShowAverageTimes},
-  };
-  return items;
-}
-
-const HideItems<DetailedResultsOptions>& DetailedResultsItems() {
-  static const HideItems<DetailedResultsOptions> items = {
-      {"car-name", &DetailedResultsOptions::ShowCarName},
-      {"racer-name", &DetailedResultsOptions::ShowRacerName},
-      {"car-number", &DetailedResultsOptions::ShowCarNumber},
-      {"average-time", &DetailedResultsOptions::ShowAverageTime},
-      {"cumulative-time", &DetailedResultsOptions::ShowCumulativeTime},
-      {"average-points", &DetailedResultsOptions::ShowAveragePoints},
-      {"wins", &DetailedResultsOptions::ShowWins},
-      {"losses", &DetailedResultsOptions::ShowLosses},
-  };
-  return items;
-}
-
-template <typename Options>
-std::string ItemList(const HideItems<Options>& items) {
+template <typename Options, size_t N>
+std::string ItemList(const HideItems<Options, N>& items) {
   std::string list;
-  for (const auto& [name, flag] : items)
-    list += (list.empty() ? "" : ", ") + name;
+  for (const ReportOption<Options>& item : items)
+    list += (list.empty() ? "" : ", ") + std::string(item.CliName);
   return list;
 }
 
 // Every option on, less the items named; an unknown name is a usage error.
-template <typename Options>
-Options OptionsWithout(const std::vector<std::string>& hidden, const HideItems<Options>& items,
+template <typename Options, size_t N>
+Options OptionsWithout(const std::vector<std::string>& hidden, const HideItems<Options, N>& items,
                        const std::string& kind) {
   Options options;
   for (const std::string& name : hidden) {
     bool known = false;
-    for (const auto& [item, flag] : items) {
-      if (item == name) {
-        options.*flag = false;
+    for (const ReportOption<Options>& item : items) {
+      if (item.CliName == name) {
+        options.*item.Flag = false;
         known = true;
       }
     }
@@ -86,12 +60,7 @@ Options OptionsWithout(const std::vector<std::string>& hidden, const HideItems<O
 // Today in the short date format of the user's locale.
 std::string TodayText() {
   std::setlocale(LC_TIME, "");
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[128];
-  size_t length = std::strftime(text, sizeof text, "%x", &local);
-  return std::string(text, length);
+  return TodayShortDateText();
 }
 
 CommandAction Setup(CLI::App& app) {
@@ -107,8 +76,8 @@ CommandAction Setup(CLI::App& app) {
       sub->add_option("--date", opts->date, "The date printed under the title (default: today)");
   sub->add_option("--hide", opts->hide, "Comma-separated items to leave out of the report");
   sub->footer(
-      "Items of race-results: " + ItemList(RaceResultsItems()) +
-      ".\nItems of detailed-results: " + ItemList(DetailedResultsItems()) +
+      "Items of race-results: " + ItemList(kRaceResultsItems) +
+      ".\nItems of detailed-results: " + ItemList(kDetailedResultsItems) +
       ".\nExcept for lane-statistics, \".htm\" is added to OUT unless it ends in \".htm\" or "
       "\".html\".\nThe --date text is written as text, like every name in a report (& < > \" as\n"
       "HTML entities).\nPrints the path of the file written.");
@@ -118,9 +87,9 @@ CommandAction Setup(CLI::App& app) {
     RaceResultsOptions results;
     DetailedResultsOptions detailed;
     if (opts->kind == "race-results") {
-      results = OptionsWithout(hidden, RaceResultsItems(), opts->kind);
+      results = OptionsWithout(hidden, kRaceResultsItems, opts->kind);
     } else if (opts->kind == "detailed-results") {
-      detailed = OptionsWithout(hidden, DetailedResultsItems(), opts->kind);
+      detailed = OptionsWithout(hidden, kDetailedResultsItems, opts->kind);
     } else if (!hidden.empty()) {
       throw CLI::ValidationError("--hide", opts->kind + " has no items to hide");
     }

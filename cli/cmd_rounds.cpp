@@ -5,6 +5,7 @@
 
 #include "cli_race.h"
 #include "cli_support.h"
+#include "race_navigation.h"
 
 namespace velmora::cli {
 namespace {
@@ -33,10 +34,7 @@ CommandAction Setup(CLI::App& app) {
     LoadRaceFile(*file, race, random);
     for (int32_t r = 1; r <= race.RoundCount; ++r) {
       const THeats& round = race.Rounds[static_cast<size_t>(r - 1)];
-      std::cout << "Round " << r;
-      if (!round.Name.empty())
-        std::cout << " (" << round.Name << ")";
-      std::cout << '\n';
+      std::cout << RoundCaption(r, round.Name) << '\n';
       for (int32_t h = 0; h < HeatCount(round); ++h) {
         const THeat& heat = round.Heats[static_cast<size_t>(h)];
         std::cout << "Heat " << (h + 1) << (heat.Raced ? " raced" : " open")

@@ -8,6 +8,7 @@
 #include "integer_text.h"
 #include "race_generation.h"
 #include "schedule_import.h"
+#include "setup_choices.h"
 #include "text_case.h"
 
 namespace velmora {
@@ -89,21 +90,6 @@ THeats Generate(Generator generator, const TIntArray& entries, int32_t laneCount
   return EmptyRound();
 }
 
-int32_t ClampedToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-// Item 0 is pin 2; items far outside the lists stay outside without
-// overflowing.
-int32_t PinOfItem(int item) {
-  return ClampedToInt32(int64_t{item} + 2);
-}
-
-// Item 0 is 0.25 s, each further item 0.25 s more.
-int32_t DurationOfItem(int item) {
-  return ClampedToInt32((int64_t{item} + 1) * 250);
-}
-
 bool HasLineBreak(const std::string& text) {
   return text.find_first_of("\r\n") != std::string::npos;
 }
@@ -155,6 +141,236 @@ GroupsMethod MethodOfItem(int item, GroupsMethod unchanged) {
   }
 }
 
+// The user may decline replacing a race; the racer count is checked either way.
+bool ConfirmReplacing(const RaceState& race, const RaceSetup& setup, int32_t laneCount,
+                      Notifier& notifier) {
+  bool proceed = true;
+  if (race.RoundCount > 0 && !notifier.Ask(kConfirmReplace))
+    proceed = false;
+  if (static_cast<int64_t>(setup.RacerRows.size()) < laneCount) {
+    notifier.Inform(kTooFewRacers);
+    proceed = false;
+  }
+  return proceed;
+}
+
+// What could stop creation half way, read before anything changes.
+struct CreationInputs {
+  Generator generator = Generator::None;
+  std::optional<int32_t> runsFromText;
+  TextLines scheduleLines;
+};
+
+CreationInputs ReadCreationInputs(const RaceSetup& setup, const ScheduleReader& readSchedule) {
+  CreationInputs inputs;
+  inputs.generator = ChosenGenerator(setup);
+  if (setup.GenerateSchedule) {
+    inputs.runsFromText = TextToInteger(setup.RunsText);
+    if (!inputs.runsFromText)
+      throw ConversionError(NotAnIntegerMessage(setup.RunsText));
+  }
+  if (!setup.GenerateSchedule && setup.ImportSchedule) {
+    if (!readSchedule)
+      throw FileError("Cannot open file " + setup.ImportPath + ": no schedule reader");
+    inputs.scheduleLines = readSchedule(setup.ImportPath);
+  }
+  return inputs;
+}
+
+// Groups. Without groups no names of an earlier race are kept: they would
+// make this race fail its group size checks.
+void CopyGroups(RaceState& next, const RaceSetup& setup) {
+  if (setup.UseGroups) {
+    SetGroupsMethod(next, MethodOfItem(setup.GroupsMethodItem, next.GroupsMethod));
+    next.GroupNames = setup.GroupRows;
+  } else {
+    SetGroupsMethod(next, GroupsMethod::NoGroups);
+    next.GroupNames.clear();
+  }
+}
+
+// The timer, the lanes and the customize and hardware pages.
+void CopyTrackAndPages(RaceState& next, const RaceSetup& setup, int32_t laneCount) {
+  if (setup.Timer) {
+    next.TimerKind = *setup.Timer;
+    next.TimerType = TimerTypeText(next.TimerKind);
+  }
+  next.Lanes.clear();
+  for (int32_t lane = 0; lane < laneCount; ++lane) {
+    LaneRow row;
+    if (static_cast<size_t>(lane) < setup.LaneRows.size())
+      row = setup.LaneRows[lane];
+    TLane entry;
+    entry.Name = row.Name.empty() ? "Lane " + std::to_string(lane + 1) : row.Name;
+    entry.Color = row.Color.empty() ? kWhite : TextToColor(row.Color);
+    next.Lanes.push_back(entry);
+  }
+  next.RaceName = setup.RaceName;
+  next.LogoPath = setup.LogoPath;
+  next.Organization = setup.Organization;
+  next.VehicleType = VehicleWordOfItem(setup.VehicleItem);
+  if (std::optional<int32_t> port = ParallelPortOfItem(setup.PortItem))
+    next.ParallelPort = *port;
+  next.LightTreeEnabled = setup.UseLightTree;
+  for (size_t i = 0; i < 6; ++i)
+    next.LightTreePins[i] = PinOfItem(setup.LightTreePinItems[i]);
+  next.LightTreeDuration = MillisecondsOfItem(setup.LightTreeTimeItem);
+  next.SolenoidEnabled = setup.UseSolenoid;
+  next.SolenoidPin = PinOfItem(setup.SolenoidPinItem);
+  next.SolenoidDuration = MillisecondsOfItem(setup.SolenoidDurationItem);
+}
+
+// The racers, and the spare car from the prepared row below them.
+void CopyRacers(RaceState& next, const RaceSetup& setup) {
+  next.Cars.Items.clear();
+  next.RacerCount = static_cast<int32_t>(setup.RacerRows.size());
+  const GroupIndex groups(setup.GroupRows);
+  next.Cars.Items.reserve(setup.RacerRows.size() + 1);
+  for (const RacerRow& row : setup.RacerRows) {
+    next.Cars.Items.push_back(CarFromRow(row, setup.UseGroups, groups));
+  }
+  next.Cars.Items.push_back(CarFromRow(setup.NextRacerRow, setup.UseGroups, groups));
+}
+
+RaceType RaceTypeOf(Generator generator, RaceType unchanged) {
+  switch (generator) {
+    case Generator::LaneRotation:
+      return RaceType::LaneRotation;
+    case Generator::Stearns:
+      return RaceType::Stearns;
+    case Generator::PerfectN:
+      return RaceType::PerfectN;
+    case Generator::None:
+      break;
+  }
+  return unchanged;
+}
+
+// Runs that make no heats, and a round too large to make (in reasonable
+// time, for Perfect N), are told before anything changes: the generators
+// would give only the spare heat, a race without a heat to race.
+bool RoundsCanBeMade(Generator generator, int32_t runs, const std::vector<TIntArray>& entryLists,
+                     Notifier& notifier) {
+  if (generator != Generator::None && runs < 1) {
+    notifier.Inform("Runs in Each Lane must be at least 1, not " + std::to_string(runs) + ".");
+    return false;
+  }
+  for (const TIntArray& entries : entryLists) {
+    const auto count = static_cast<int64_t>(entries.size());
+    const int64_t heats =
+        generator == Generator::Stearns ? StearnsHeats(count, runs) : RotationHeats(count, runs);
+    if (generator == Generator::PerfectN && heats > kMaxPerfectNHeats) {
+      notifier.Inform(PerfectNTooLargeMessage(heats));
+      return false;
+    }
+    if (generator != Generator::None && heats > kMaxRoundHeats) {
+      notifier.Inform(RoundTooLargeMessage(heats));
+      return false;
+    }
+  }
+  return true;
+}
+
+// The rounds generated for the whole field or per group; false when the
+// user was told they cannot be made.
+bool GenerateRounds(RaceState& next, const RaceSetup& setup, const CreationInputs& inputs,
+                    int32_t laneCount, RaceRandom& random, Notifier& notifier) {
+  const Generator generator = inputs.generator;
+  next.RaceType = RaceTypeOf(generator, next.RaceType);
+  const bool wholeField = next.GroupsMethod == GroupsMethod::NoGroups ||
+                          next.GroupsMethod == GroupsMethod::Intergroup;
+  const int32_t runs = (generator == Generator::PerfectN && wholeField) ? setup.RunsPosition
+                                                                        : *inputs.runsFromText;
+  std::vector<TIntArray> entryLists;
+  if (wholeField) {
+    entryLists.push_back(AllRacersList(next.RacerCount, laneCount));
+  } else {
+    entryLists = GroupMembersOfEach(next, setup.GroupRows.size());
+  }
+  if (!RoundsCanBeMade(generator, runs, entryLists, notifier))
+    return false;
+  if (wholeField) {
+    next.Rounds[0] = Generate(generator, entryLists[0], laneCount, runs, random);
+    return true;
+  }
+  next.RoundCount = static_cast<int32_t>(setup.GroupRows.size());
+  next.Rounds.assign(setup.GroupRows.size(), THeats());
+  for (size_t g = 0; g < setup.GroupRows.size(); ++g) {
+    next.Rounds[g] = Generate(generator, entryLists[g], laneCount, runs, random);
+    next.Rounds[g].Name = setup.GroupRows[g];
+  }
+  return true;
+}
+
+void ImportRound(RaceState& next, const CreationInputs& inputs, int32_t laneCount,
+                 Notifier& notifier) {
+  next.RaceType = RaceType::Imported;
+  next.Rounds[0] = ScheduleFromLines(inputs.scheduleLines, notifier);
+  if (auto entry = FitScheduleToRace(next.Rounds[0], laneCount, next.RacerCount)) {
+    notifier.Inform(ScheduleRacerMessage(*entry, next.RacerCount));
+  }
+}
+
+// The schedule: generated or imported; false when the user was told it
+// cannot be made.
+bool BuildSchedule(RaceState& next, const RaceSetup& setup, const CreationInputs& inputs,
+                   int32_t laneCount, RaceRandom& random, Notifier& notifier) {
+  next.Runs = setup.RunsPosition;
+  next.Rounds.assign(1, THeats());
+  if (setup.GenerateSchedule) {
+    if (!GenerateRounds(next, setup, inputs, laneCount, random, notifier))
+      return false;
+  } else if (setup.ImportSchedule) {
+    ImportRound(next, inputs, laneCount, notifier);
+  }
+  for (THeats& round : next.Rounds) {
+    if (round.Heats.empty())
+      round.Heats.resize(1);  // every round ends with its spare heat
+  }
+  return true;
+}
+
+ScoringType ScoringOfItem(int item) {
+  switch (item) {
+    case 1:
+      return ScoringType::Points;
+    case 2:
+      return ScoringType::FastestTime;
+    default:
+      return ScoringType::AverageTime;
+  }
+}
+
+// Every group too small for its generator is told and empties the race;
+// false then.
+bool CheckGroupSizes(RaceState& race, int32_t laneCount, Notifier& notifier) {
+  if (race.RacerCount <= 1 ||
+      (race.RaceType != RaceType::LaneRotation && race.RaceType != RaceType::Stearns)) {
+    return true;
+  }
+  bool fit = true;
+  const std::vector<TIntArray> membersOfEach = GroupMembersOfEach(race, race.GroupNames.size());
+  for (size_t g = 0; g < race.GroupNames.size(); ++g) {
+    const size_t members = membersOfEach[g].size();
+    const char* message = nullptr;
+    if (race.RaceType == RaceType::LaneRotation) {
+      if (members < static_cast<size_t>(laneCount))
+        message = kLaneRotationGroupTooSmall;
+    } else if (members < static_cast<size_t>(laneCount) + 3) {
+      message = kStearnsGroupTooSmall;
+    }
+    if (message) {
+      notifier.Inform(message);
+      fit = false;
+      race.Rounds.clear();
+      race.RoundCount = 0;
+      race.TotalHeats = 0;
+      race.CurrentHeat = 0;
+    }
+  }
+  return fit;
+}
+
 }  // namespace
 
 std::string ScoreCaptionOf(ScoringType scoring) {
@@ -171,7 +387,8 @@ std::string ScoreCaptionOf(ScoringType scoring) {
   return "Avg Time";
 }
 
-CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom& random,
+CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup,
+                            const ScheduleReader& readSchedule, RaceRandom& random,
                             Notifier& notifier, const CloseWizardStep& closeWizard) {
   CreateRaceResult result;
   if (setup.LanesItem < 0 || setup.LanesItem > 7) {
@@ -179,30 +396,9 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
     return result;
   }
   const int32_t laneCount = setup.LanesItem + 1;
-
-  // The user may decline replacing a race; the racer count is checked either way.
-  bool proceed = true;
-  if (race.RoundCount > 0 && !notifier.Ask(kConfirmReplace))
-    proceed = false;
-  if (static_cast<int64_t>(setup.RacerRows.size()) < laneCount) {
-    notifier.Inform(kTooFewRacers);
-    proceed = false;
-  }
-  if (!proceed)
+  if (!ConfirmReplacing(race, setup, laneCount, notifier))
     return result;
-
-  // What could stop creation half way is checked before anything changes.
-  const Generator generator = ChosenGenerator(setup);
-  std::optional<int32_t> runsFromText;
-  if (setup.GenerateSchedule) {
-    runsFromText = TextToInteger(setup.RunsText);
-    if (!runsFromText)
-      throw ConversionError(NotAnIntegerMessage(setup.RunsText));
-  }
-  TextLines scheduleLines;
-  if (!setup.GenerateSchedule && setup.ImportSchedule) {
-    scheduleLines = ReadScheduleLines(setup.ImportPath);
-  }
+  const CreationInputs inputs = ReadCreationInputs(setup, readSchedule);
   if (std::string refusal = TextTheFileCannotHold(setup, laneCount); !refusal.empty()) {
     notifier.Inform(refusal);
     return result;
@@ -210,149 +406,17 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
 
   // The new race is built apart and replaces the old one at the end.
   RaceState next = race;
-
-  // Track and options.
   if (setup.CheckedPort)
     next.TimerPort = *setup.CheckedPort;
   next.LaneCount = laneCount;
   next.RoundCount = 1;
   next.IgnoreWorst = setup.IgnoreWorst;
-
-  // Groups. Without groups no names of an earlier race are kept: they would
-  // make this race fail its group size checks.
-  if (setup.UseGroups) {
-    SetGroupsMethod(next, MethodOfItem(setup.GroupsMethodItem, next.GroupsMethod));
-    next.GroupNames = setup.GroupRows;
-  } else {
-    SetGroupsMethod(next, GroupsMethod::NoGroups);
-    next.GroupNames.clear();
-  }
-
-  // Timer, lanes, customize and hardware pages.
-  if (setup.TimerItem >= 0 && setup.TimerItem <= 4) {
-    next.TimerKind = TimerKindFromItem(setup.TimerItem);
-    next.TimerType = TimerTypeText(next.TimerKind);
-  }
-  next.Lanes.clear();
-  for (int32_t lane = 0; lane < laneCount; ++lane) {
-    LaneRow row;
-    if (static_cast<size_t>(lane) < setup.LaneRows.size())
-      row = setup.LaneRows[lane];
-    TLane entry;
-    entry.Name = row.Name.empty() ? "Lane " + std::to_string(lane + 1) : row.Name;
-    entry.Color = row.Color.empty() ? kWhite : TextToColor(row.Color);
-    next.Lanes.push_back(entry);
-  }
-  next.RaceName = setup.RaceName;
-  next.LogoPath = setup.LogoPath;
-  next.Organization = setup.Organization;
-  static const char* const kVehicles[] = {"Car", "Truck", "Boat", "Airplane", "Rocket"};
-  next.VehicleType =
-      (setup.VehicleItem >= 0 && setup.VehicleItem <= 4) ? kVehicles[setup.VehicleItem] : "";
-  static const int32_t kPorts[] = {888, 632, 956};
-  if (setup.PortItem >= 0 && setup.PortItem <= 2)
-    next.ParallelPort = kPorts[setup.PortItem];
-  next.LightTreeEnabled = setup.UseLightTree;
-  for (size_t i = 0; i < 6; ++i)
-    next.LightTreePins[i] = PinOfItem(setup.LightTreePinItems[i]);
-  next.LightTreeDuration = DurationOfItem(setup.LightTreeTimeItem);
-  next.SolenoidEnabled = setup.UseSolenoid;
-  next.SolenoidPin = PinOfItem(setup.SolenoidPinItem);
-  next.SolenoidDuration = DurationOfItem(setup.SolenoidDurationItem);
-
-  // The racers, and the spare car from the prepared row below them.
-  next.Cars.Items.clear();
-  next.RacerCount = static_cast<int32_t>(setup.RacerRows.size());
-  const GroupIndex groups(setup.GroupRows);
-  next.Cars.Items.reserve(setup.RacerRows.size() + 1);
-  for (const RacerRow& row : setup.RacerRows) {
-    next.Cars.Items.push_back(CarFromRow(row, setup.UseGroups, groups));
-  }
-  next.Cars.Items.push_back(CarFromRow(setup.NextRacerRow, setup.UseGroups, groups));
-
-  next.Runs = setup.RunsPosition;
-  next.Rounds.assign(1, THeats());
-
-  // The schedule: generated for the whole field or per group, or imported.
-  if (setup.GenerateSchedule) {
-    switch (generator) {
-      case Generator::LaneRotation:
-        next.RaceType = RaceType::LaneRotation;
-        break;
-      case Generator::Stearns:
-        next.RaceType = RaceType::Stearns;
-        break;
-      case Generator::PerfectN:
-        next.RaceType = RaceType::PerfectN;
-        break;
-      case Generator::None:
-        break;
-    }
-    const bool wholeField = next.GroupsMethod == GroupsMethod::NoGroups ||
-                            next.GroupsMethod == GroupsMethod::Intergroup;
-    const int32_t runs =
-        (generator == Generator::PerfectN && wholeField) ? setup.RunsPosition : *runsFromText;
-    std::vector<TIntArray> entryLists;
-    if (wholeField) {
-      entryLists.push_back(AllRacersList(next.RacerCount, laneCount));
-    } else {
-      entryLists = GroupMembersOfEach(next, setup.GroupRows.size());
-    }
-    // Runs that make no heats, and a round too large to make (in reasonable
-    // time, for Perfect N), are told before anything changes: the generators
-    // would give only the spare heat, a race without a heat to race.
-    if (generator != Generator::None && runs < 1) {
-      notifier.Inform("Runs in Each Lane must be at least 1, not " + std::to_string(runs) + ".");
-      return result;
-    }
-    for (const TIntArray& entries : entryLists) {
-      const auto count = static_cast<int64_t>(entries.size());
-      const int64_t heats =
-          generator == Generator::Stearns ? StearnsHeats(count, runs) : RotationHeats(count, runs);
-      if (generator == Generator::PerfectN && heats > kMaxPerfectNHeats) {
-        notifier.Inform(PerfectNTooLargeMessage(heats));
-        return result;
-      }
-      if (generator != Generator::None && heats > kMaxRoundHeats) {
-        notifier.Inform(RoundTooLargeMessage(heats));
-        return result;
-      }
-    }
-    if (wholeField) {
-      next.Rounds[0] = Generate(generator, entryLists[0], laneCount, runs, random);
-    } else {
-      next.RoundCount = static_cast<int32_t>(setup.GroupRows.size());
-      next.Rounds.assign(setup.GroupRows.size(), THeats());
-      const std::vector<TIntArray>& members = entryLists;
-      for (size_t g = 0; g < setup.GroupRows.size(); ++g) {
-        next.Rounds[g] = Generate(generator, members[g], laneCount, runs, random);
-        next.Rounds[g].Name = setup.GroupRows[g];
-      }
-    }
-  } else if (setup.ImportSchedule) {
-    next.RaceType = RaceType::Imported;
-    next.Rounds[0] = ScheduleFromLines(scheduleLines, notifier);
-    if (auto entry = FitScheduleToRace(next.Rounds[0], laneCount, next.RacerCount)) {
-      notifier.Inform(ScheduleRacerMessage(*entry, next.RacerCount));
-    }
-  }
-  for (THeats& round : next.Rounds) {
-    if (round.Heats.empty())
-      round.Heats.resize(1);  // every round ends with its spare heat
-  }
-
-  // Scoring.
-  switch (setup.ScoringItem) {
-    case 1:
-      next.ScoringType = ScoringType::Points;
-      break;
-    case 2:
-      next.ScoringType = ScoringType::FastestTime;
-      break;
-    default:
-      next.ScoringType = ScoringType::AverageTime;
-      break;
-  }
+  CopyGroups(next, setup);
+  CopyTrackAndPages(next, setup, laneCount);
+  CopyRacers(next, setup);
+  if (!BuildSchedule(next, setup, inputs, laneCount, random, notifier))
+    return result;
+  next.ScoringType = ScoringOfItem(setup.ScoringItem);
   result.ScoreCaption = ScoreCaptionOf(next.ScoringType);
 
   // The new race is complete: it replaces the old one and the wizard closes.
@@ -363,32 +427,7 @@ CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom&
   race = std::move(next);
   if (closeWizard)
     closeWizard(result);
-
-  // Every group too small for its generator is told and empties the race.
-  if (race.RacerCount > 1 &&
-      (race.RaceType == RaceType::LaneRotation || race.RaceType == RaceType::Stearns)) {
-    const std::vector<TIntArray> membersOfEach = GroupMembersOfEach(race, race.GroupNames.size());
-    for (size_t g = 0; g < race.GroupNames.size(); ++g) {
-      const size_t members = membersOfEach[g].size();
-      const char* message = nullptr;
-      if (race.RaceType == RaceType::LaneRotation) {
-        if (members < static_cast<size_t>(laneCount))
-          message = kLaneRotationGroupTooSmall;
-      } else if (members < static_cast<size_t>(laneCount) + 3) {
-        message = kStearnsGroupTooSmall;
-      }
-      if (message) {
-        notifier.Inform(message);
-        proceed = false;
-        race.Rounds.clear();
-        race.RoundCount = 0;
-        race.TotalHeats = 0;
-        race.CurrentHeat = 0;
-      }
-    }
-  }
-
-  result.InitDisplays = proceed;
+  result.InitDisplays = CheckGroupSizes(race, laneCount, notifier);
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include "notifier.h"
 #include "race_random.h"
 #include "race_types.h"
+#include "text_lines.h"
 
 namespace velmora {
 
@@ -36,7 +37,9 @@ struct RaceSetup {
   // Track setup page.
   int LanesItem = 2;                 // "1".."8"
   std::vector<LaneRow> LaneRows{3};  // rows 1..; missing rows read as empty
-  int TimerItem = 0;  // "No Timer", "MicroWizard", "TheJudge", "NewBold DTX000", "SmartLine"
+  // The kind of the timer list's item (the timer table in timing/ maps items
+  // to kinds); none when no item is selected.
+  std::optional<TimerKind> Timer = TimerKind::NoTimer;
   std::optional<std::string> CheckedPort;  // caption of the checked serial port button
 
   // Customize page.
@@ -91,15 +94,22 @@ struct CreateRaceResult {
 // The leader box caption of a scoring type ("Avg" for cumulative time).
 std::string ScoreCaptionOf(ScoringType scoring);
 
+// Where race creation gets the lines of the schedule file it imports: the
+// storage library's ReadScheduleLines in the program. It is asked only once
+// the checks before it have passed, and may throw FileError.
+using ScheduleReader = std::function<TextLines(const std::string& path)>;
+
 // Replaces the race with the one the setup describes, asking and telling the
 // user through `notifier`. Throws ConversionError for a runs text that is not
 // a whole number or a bad lane colour text, and FileError for a schedule file
-// that cannot be read; the race is then unchanged.
+// that cannot be read (or when an import has no reader); the race is then
+// unchanged.
 // `closeWizard` runs once the new race is in place and before the group size
 // checks, whose messages then appear over the main window; it gets the result
 // as far as it is known (CloseWizard true, ScoreCaption set).
 using CloseWizardStep = std::function<void(const CreateRaceResult&)>;
-CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup, RaceRandom& random,
+CreateRaceResult CreateRace(RaceState& race, const RaceSetup& setup,
+                            const ScheduleReader& readSchedule, RaceRandom& random,
                             Notifier& notifier, const CloseWizardStep& closeWizard = {});
 
 }  // namespace velmora

@@ -41,4 +41,11 @@ bool ChooseRound(RaceState& race, int index) {
   return true;
 }
 
+std::string RoundCaption(int32_t roundNumber, const std::string& name) {
+  std::string caption = "Round " + std::to_string(roundNumber);
+  if (!name.empty())
+    caption += " (" + name + ")";
+  return caption;
+}
+
 }  // namespace velmora

@@ -4,6 +4,8 @@
 // moves nowhere and reads no round.
 #pragma once
 
+#include <string>
+
 #include "race_types.h"
 
 namespace velmora {
@@ -19,5 +21,9 @@ void PreviousHeat(RaceState& race);
 // count, or 1 for a round without heats. An index that is not a round of the
 // race changes nothing and gives false.
 bool ChooseRound(RaceState& race, int index);
+
+// How a round is named in the Rounds list and by velmora-cli rounds:
+// "Round N", with " (name)" after it when the round has a name.
+std::string RoundCaption(int32_t roundNumber, const std::string& name);
 
 }  // namespace velmora

@@ -1,54 +1,40 @@
 #include "race_types.h"
 
+#include <utility>
+
 #include "errors.h"
+#include "hex_digits.h"
+#include "text_case.h"
 
 namespace velmora {
 
+namespace {
+
+// One row a kind: the only place the TimerType texts are written.
+constexpr std::array<std::pair<TimerKind, const char*>, 5> kTimerTypeTexts = {{
+    {TimerKind::NoTimer, "No Timer"},
+    {TimerKind::TheJudge, "TheJudge"},
+    {TimerKind::MicroWizard, "Microwizard"},
+    {TimerKind::NewBoldDTX000, "NewBoldDTX000"},
+    {TimerKind::SmartLine, "SmartLine"},
+}};
+
+}  // namespace
+
 std::string TimerTypeText(TimerKind kind) {
-  switch (kind) {
-    case TimerKind::NoTimer:
-      return "No Timer";
-    case TimerKind::TheJudge:
-      return "TheJudge";
-    case TimerKind::MicroWizard:
-      return "Microwizard";
-    case TimerKind::NewBoldDTX000:
-      return "NewBoldDTX000";
-    case TimerKind::SmartLine:
-      return "SmartLine";
+  for (const auto& [k, text] : kTimerTypeTexts) {
+    if (k == kind)
+      return text;
   }
-  return "No Timer";
+  return kTimerTypeTexts[0].second;
 }
 
-TimerKind TimerKindFromItem(int item) {
-  switch (item) {
-    case 1:
-      return TimerKind::MicroWizard;
-    case 2:
-      return TimerKind::TheJudge;
-    case 3:
-      return TimerKind::NewBoldDTX000;
-    case 4:
-      return TimerKind::SmartLine;
-    default:
-      return TimerKind::NoTimer;
+std::optional<TimerKind> TimerKindOfTypeText(const std::string& text) {
+  for (const auto& [kind, typeText] : kTimerTypeTexts) {
+    if (SameIgnoringCase(text, typeText))
+      return kind;
   }
-}
-
-int TimerItemFromKind(TimerKind kind) {
-  switch (kind) {
-    case TimerKind::MicroWizard:
-      return 1;
-    case TimerKind::TheJudge:
-      return 2;
-    case TimerKind::NewBoldDTX000:
-      return 3;
-    case TimerKind::SmartLine:
-      return 4;
-    case TimerKind::NoTimer:
-      break;
-  }
-  return 0;
+  return std::nullopt;
 }
 
 void SetGroupsMethod(RaceState& race, GroupsMethod method) {
@@ -57,34 +43,23 @@ void SetGroupsMethod(RaceState& race, GroupsMethod method) {
 }
 
 std::string ColorToText(int32_t color) {
-  static const char kHex[] = "0123456789ABCDEF";
   uint32_t c = static_cast<uint32_t>(color);
   std::string text;
   for (int shift : {0, 8, 16}) {
     uint32_t byte = (c >> shift) & 0xFF;
-    text += kHex[byte >> 4];
-    text += kHex[byte & 0xF];
+    text += kUpperHexDigits[byte >> 4];
+    text += kUpperHexDigits[byte & 0xF];
   }
   return text;
 }
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 int32_t HexPair(const std::string& pair) {
   int32_t value = 0;
   bool ok = !pair.empty();
   for (char c : pair) {
-    int digit = HexValue(c);
+    int digit = HexDigitValue(c);
     if (digit < 0)
       ok = false;
     value = value * 16 + digit;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,13 @@ enum class TimerKind : uint8_t {
   SmartLine = 4,
 };
 
-// The TimerType text stored with each timer kind ("Microwizard", ...).
+// The TimerType text stored with each timer kind ("Microwizard", ...), as
+// race creation sets it and the race file writes it. The rest of what a kind
+// is (its list name, port settings, line parser) is the timer table's, in
+// the timing library.
 std::string TimerTypeText(TimerKind kind);
-// The timer of the track setup list: items "No Timer", "MicroWizard",
-// "TheJudge", "NewBold DTX000", "SmartLine" map to kinds 0, 2, 1, 3, 4.
-// Out-of-range items give NoTimer.
-TimerKind TimerKindFromItem(int item);
-int TimerItemFromKind(TimerKind kind);
+// The kind whose TimerType text equals `text`, letter case aside.
+std::optional<TimerKind> TimerKindOfTypeText(const std::string& text);
 
 using TIntArray = std::vector<int32_t>;
 

@@ -55,12 +55,6 @@ THeats ScheduleFromLines(const TextLines& lines, Notifier& notifier) {
   return round;
 }
 
-TextLines ReadScheduleLines(const std::string& path) {
-  TextLines lines = ReadTextFile(path);
-  CheckScheduleLength(lines, path);
-  return lines;
-}
-
 std::optional<int32_t> FitScheduleToRace(THeats& round, int32_t laneCount, int32_t racerCount) {
   std::optional<int32_t> first;
   const size_t lanes = laneCount > 0 ? static_cast<size_t>(laneCount) : 0;

@@ -1,6 +1,6 @@
-// Reading a race schedule file into one round, as race creation imports it.
-// The storage library's ImportSchedule reads the file with the shared line
-// rules and parses it here.
+// A race schedule file's lines made into one round, as race creation imports
+// it. The storage library reads the file (ReadScheduleLines) and the core
+// parses its lines here.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "line_text.h"
+#include "text_lines.h"
 #include "notifier.h"
 #include "race_types.h"
 
@@ -26,10 +26,6 @@ inline constexpr int32_t kScheduleLanesKept = 8;
 // lane count informs "Invalid Race Schedule File" and gives a round without
 // real heats.
 THeats ScheduleFromLines(const TextLines& lines, Notifier& notifier);
-
-// The lines of a schedule file (CR LF, LF or CR). Throws FileError naming the
-// file when it cannot be read or holds more than kMaxScheduleHeats heats.
-TextLines ReadScheduleLines(const std::string& path);
 
 // Makes every real heat of an imported round exactly `laneCount` lanes wide
 // (missing lanes empty, extra lanes dropped) and empties every lane whose

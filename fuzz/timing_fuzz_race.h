@@ -16,15 +16,12 @@
 #include "race_invariants.h"
 #include "race_module.h"
 #include "race_types.h"
+#include "silent_notifier.h"
 #include "timer_protocols.h"
 
 namespace velmora::fuzzing {
 
-class QuietNotifier : public Notifier {
- public:
-  void Inform(const std::string&) override {}
-  bool Ask(const std::string&) override { return true; }
-};
+using QuietNotifier = testing::SilentNotifier;
 
 inline void Check(const RaceState& race) {
   for (const std::string& problem : CheckRaceInvariants(race)) {

@@ -21,10 +21,8 @@
 
 namespace {
 
-constexpr int kMinLanes = 2;
-constexpr int kStartLanes = 2;
-// Cells of lanes beyond the lane count live in the row's header item.
-constexpr int kHiddenCellsRole = Qt::UserRole + 1;
+constexpr int kMinLanes = heatsmith::ScheduleModel::kMinLanes;
+constexpr int kStartLanes = heatsmith::ScheduleModel::kStartLanes;
 
 // Schedule files are 8-bit text; Latin-1 carries every byte through the
 // grid and back unchanged.
@@ -276,76 +274,38 @@ QTableWidgetItem* TForm1::HeaderItem(int row) {
 }
 
 QString TForm1::Cell(int row, int lane) const {
-  if (row < 0 || row >= StringGrid1->rowCount() || lane < 1 || lane > kMaxLanes)
-    return {};
-  if (lane <= StringGrid1->columnCount()) {
-    const QTableWidgetItem* item = StringGrid1->item(row, lane - 1);
-    return item ? item->text() : QString();
-  }
-  const QTableWidgetItem* header = StringGrid1->verticalHeaderItem(row);
-  if (!header)
-    return {};
-  return header->data(kHiddenCellsRole).toStringList().value(lane - 1);
+  return FromFile(schedule_.Cell(row, lane));
 }
 
 void TForm1::SetCell(int row, int lane, const QString& text) {
-  if (row < 0 || row >= StringGrid1->rowCount() || lane < 1 || lane > kMaxLanes)
-    return;
-  if (lane <= StringGrid1->columnCount()) {
-    QTableWidgetItem* item = StringGrid1->item(row, lane - 1);
-    if (item) {
-      item->setText(text);
-    } else {
-      StringGrid1->setItem(row, lane - 1, NewCell(text));
-    }
-    return;
-  }
-  QTableWidgetItem* header = HeaderItem(row);
-  QStringList hidden = header->data(kHiddenCellsRole).toStringList();
-  while (hidden.size() < kMaxLanes)
-    hidden << QString();
-  hidden[lane - 1] = text;
-  header->setData(kHiddenCellsRole, hidden);
+  schedule_.SetCell(row, lane, ToFile(text));
+  ShowCells();
 }
 
-void TForm1::ClearRow(int row) {
-  for (int lane = 1; lane <= kMaxLanes; ++lane)
-    SetCell(row, lane, QString());
+void TForm1::ShowCells() {
+  const int rows = StringGrid1->rowCount();
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < StringGrid1->columnCount(); ++column) {
+      const QString text = Cell(row, column + 1);
+      QTableWidgetItem* item = StringGrid1->item(row, column);
+      if (!item)
+        StringGrid1->setItem(row, column, NewCell(text));
+      else if (item->text() != text)
+        item->setText(text);
+    }
+  }
+  Renumber();
 }
 
 void TForm1::ApplyLaneCount(int count) {
   const int before = StringGrid1->columnCount();
-  const int rows = StringGrid1->rowCount();
-  if (count < before) {
-    // Keep what the hidden lanes held, should the lanes come back.
-    std::vector<std::vector<QString>> kept(rows);
-    for (int row = 0; row < rows; ++row) {
-      for (int lane = count + 1; lane <= before; ++lane)
-        kept[row].push_back(Cell(row, lane));
-    }
-    StringGrid1->setColumnCount(count);
-    for (int row = 0; row < rows; ++row) {
-      for (int lane = count + 1; lane <= before; ++lane) {
-        SetCell(row, lane, kept[row][lane - count - 1]);
-      }
-    }
-  } else if (count > before) {
-    std::vector<std::vector<QString>> kept(rows);
-    for (int row = 0; row < rows; ++row) {
-      for (int lane = before + 1; lane <= count; ++lane)
-        kept[row].push_back(Cell(row, lane));
-    }
-    StringGrid1->setColumnCount(count);
-    // Lanes still beyond the count keep their hidden text.
-    for (int row = 0; row < rows; ++row) {
-      for (int lane = before + 1; lane <= count; ++lane) {
-        SetCell(row, lane, kept[row][lane - before - 1]);
-      }
-    }
-  }
+  schedule_.SetLaneCount(count);
+  StringGrid1->setColumnCount(count);
   for (int column = 0; column < count; ++column) {
     StringGrid1->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::number(column + 1)));
   }
+  // Lanes shown again show the entries they kept.
+  ShowCells();
   // New columns join the highlight of the selected heat.
   if (StringGrid1->rowCount() > 0 && count > before) {
     StringGrid1->selectionModel()->select(
@@ -418,23 +378,8 @@ void TForm1::StringGrid1RowMoved(int fromIndex, int toIndex) {
   const int rows = StringGrid1->rowCount();
   if (fromIndex < 0 || fromIndex >= rows || toIndex < 0 || toIndex >= rows)
     return;
-  if (fromIndex != toIndex) {
-    const int columns = StringGrid1->columnCount();
-    std::vector<QTableWidgetItem*> cells;
-    for (int column = 0; column < columns; ++column) {
-      cells.push_back(StringGrid1->takeItem(fromIndex, column));
-    }
-    QTableWidgetItem* header = StringGrid1->takeVerticalHeaderItem(fromIndex);
-    StringGrid1->removeRow(fromIndex);
-    StringGrid1->insertRow(toIndex);
-    for (int column = 0; column < columns; ++column) {
-      if (cells[column])
-        StringGrid1->setItem(toIndex, column, cells[column]);
-    }
-    if (header)
-      StringGrid1->setVerticalHeaderItem(toIndex, header);
-  }
-  Renumber();
+  schedule_.MoveHeat(fromIndex, toIndex);
+  ShowCells();
   SelectRow(toIndex);
 }
 
@@ -477,22 +422,20 @@ void TForm1::ShowInvalidValue(const QString& text) {
 }
 
 void TForm1::AddHeat_ButtonClick() {
-  const int row = StringGrid1->rowCount();
+  const int row = schedule_.AddHeat();
   StringGrid1->insertRow(row);
-  HeaderItem(row)->setText(QString::number(row + 1));
+  ShowCells();
   SelectRow(row);
-  Renumber();
 }
 
 void TForm1::DeleteHeat_ButtonClick() {
   const int row = SelectedRow();
-  ClearRow(row);
-  if (StringGrid1->rowCount() > 1) {
+  if (schedule_.DeleteHeat(row)) {
     StringGrid1->removeRow(row);
-    Renumber();
+    ShowCells();
     SelectRow(std::min(row, StringGrid1->rowCount() - 1));
   } else {
-    Renumber();
+    ShowCells();
     ShowSelectedHeat();
   }
 }
@@ -503,15 +446,8 @@ void TForm1::SaveSchedule_ButtonClick() {
                               QStringLiteral("SaveDialog1"), ScheduleFileName);
   if (name.isEmpty())
     return;
-  const int lanes = LaneCount();
-  std::vector<velmora::ScheduleRow> rows;
-  for (int row = 0; row < StringGrid1->rowCount(); ++row) {
-    velmora::ScheduleRow cells;
-    for (int lane = 1; lane <= lanes; ++lane)
-      cells.push_back(ToFile(Cell(row, lane)));
-    rows.push_back(std::move(cells));
-  }
-  velmora::WriteScheduleFile(QFile::encodeName(name).toStdString(), lanes, rows);
+  velmora::WriteScheduleFile(QFile::encodeName(name).toStdString(), schedule_.LaneCount(),
+                             schedule_.RowsToSave());
 }
 
 void TForm1::LoadSchedule_ButtonClick() {
@@ -535,14 +471,9 @@ void TForm1::LoadScheduleFile(const QString& name) {
   Edit2->setText(QString::number(schedule.LaneCount));
   if (schedule.HasHeats && !schedule.Rows.empty()) {
     const int count = static_cast<int>(schedule.Rows.size());
+    schedule_.ReplaceHeats(schedule.Rows, schedule.LaneCount);
     StringGrid1->setRowCount(count);
-    for (int row = 0; row < count; ++row) {
-      ClearRow(row);
-      for (int lane = 1; lane <= schedule.LaneCount; ++lane) {
-        SetCell(row, lane, FromFile(schedule.Rows[row][lane - 1]));
-      }
-    }
-    Renumber();
+    ShowCells();
     SelectRow(std::min(SelectedRow(), count - 1));
   }
   // The lane edits show the selected heat as loaded, so leaving one does

@@ -1,11 +1,15 @@
 // Heatsmith's one window: a grid of heats (rows) by lanes (columns) typed in
-// through the lane edits, saved to and loaded from race schedule files.
+// through the lane edits, saved to and loaded from race schedule files. The
+// heats themselves are the schedule model's (schedule_model.h); the window
+// shows them and turns clicks and typing into the model's operations.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
 #include <array>
+
+#include "schedule_model.h"
 
 class QLabel;
 class QLineEdit;
@@ -31,7 +35,7 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxLanes = 8;
+  static constexpr int kMaxLanes = heatsmith::ScheduleModel::kMaxLanes;
 
   explicit TForm1(velmora::Prompter& prompter, QWidget* parent = nullptr);
   ~TForm1() override;
@@ -83,7 +87,8 @@ class TForm1 : public QWidget {
   int SelectedRow() const;
   QTableWidgetItem* HeaderItem(int row);
   void SetCell(int row, int lane, const QString& text);
-  void ClearRow(int row);
+  // The grid shows the schedule: the shown lanes' entries and the heat numbers.
+  void ShowCells();
   void ApplyLaneCount(int count);
   void Renumber();
   void ShowSelectedHeat();
@@ -92,5 +97,6 @@ class TForm1 : public QWidget {
   void ShowInvalidValue(const QString& text);
 
   velmora::Prompter& prompter_;
+  heatsmith::ScheduleModel schedule_;
   bool restoringHeader_ = false;
 };

@@ -18,14 +18,30 @@ QtTimerLink::~QtTimerLink() {
   Close();
 }
 
-void QtTimerLink::Open(const std::string& name) {
+namespace {
+
+QSerialPort::Parity QtParity(SerialParity parity) {
+  switch (parity) {
+    case SerialParity::Even:
+      return QSerialPort::EvenParity;
+    case SerialParity::Odd:
+      return QSerialPort::OddParity;
+    case SerialParity::None:
+      break;
+  }
+  return QSerialPort::NoParity;
+}
+
+}  // namespace
+
+void QtTimerLink::Open(const std::string& name, const TimerKindRow& kind) {
   if (port_.isOpen())
     return;
   port_.setPortName(QString::fromStdString(name));
-  port_.setBaudRate(QSerialPort::Baud9600);
-  port_.setDataBits(QSerialPort::Data8);
-  port_.setParity(QSerialPort::NoParity);
-  port_.setStopBits(QSerialPort::OneStop);
+  port_.setBaudRate(kind.Port.BaudRate);
+  port_.setDataBits(static_cast<QSerialPort::DataBits>(kind.Port.DataBits));
+  port_.setParity(QtParity(kind.Port.Parity));
+  port_.setStopBits(kind.Port.StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
   port_.setFlowControl(QSerialPort::NoFlowControl);
   // No cap: a full buffer makes Qt stop reading the port, and nothing would
   // start it again while a message box is open inside a line handler.
@@ -42,7 +58,7 @@ void QtTimerLink::Open(const std::string& name) {
   port_.setRequestToSend(false);
   port_.clear(QSerialPort::AllDirections);
   port_.clearError();
-  assembler_.Clear();
+  assembler_ = LineAssembler(std::string(kind.Terminator));
   openName_ = name;
 }
 

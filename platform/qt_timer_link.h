@@ -23,7 +23,7 @@ class QtTimerLink : public QObject, public TimerLink {
   explicit QtTimerLink(QObject* parent = nullptr);
   ~QtTimerLink() override;
 
-  void Open(const std::string& name) override;
+  void Open(const std::string& name, const TimerKindRow& kind) override;
   void Close() override;
   bool IsOpen() const override;
   std::string OpenName() const override;

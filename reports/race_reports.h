@@ -3,6 +3,7 @@
 // written in one go (every line ended by CR LF); the race is only read.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,44 @@ struct DetailedResultsOptions {
   bool ShowWins = true;
   bool ShowLosses = true;
 };
+
+// One item of a report's options: velmora-cli's --hide name, the option
+// window's check box (objectName and caption) and the writer's flag. The
+// window, the command line and the writers all take their items from the
+// tables below, in this order.
+template <typename Options>
+struct ReportOption {
+  const char* CliName;
+  const char* ObjectName;
+  const char* Caption;
+  bool Options::*Flag;
+};
+
+inline constexpr std::array<ReportOption<RaceResultsOptions>, 6> kRaceResultsItems = {{
+    {"car-number", "CarNumber_Checkbox", "Car Number", &RaceResultsOptions::ShowCarNumber},
+    {"car-name", "CarName_Checkbox", "Car Name", &RaceResultsOptions::ShowCarName},
+    {"racer-name", "RacerName_Checkbox", "Racer Name", &RaceResultsOptions::ShowRacerName},
+    {"heat-times", "HeatTimes_Checkbox", "Heat Times", &RaceResultsOptions::ShowHeatTimes},
+    {"color", "Color_CheckBox", "Color", &RaceResultsOptions::UseColor},
+    {"average-times", "AverageTimes_CheckBox", "Average Times",
+     &RaceResultsOptions::ShowAverageTimes},
+}};
+
+inline constexpr std::array<ReportOption<DetailedResultsOptions>, 8> kDetailedResultsItems = {{
+    {"car-name", "CarName_CheckBox_Detailed", "Car Name", &DetailedResultsOptions::ShowCarName},
+    {"racer-name", "RacerName_CheckBox_Detailed", "Racer Name",
+     &DetailedResultsOptions::ShowRacerName},
+    {"car-number", "CarNumber_CheckBox_Detailed", "Car Number",
+     &DetailedResultsOptions::ShowCarNumber},
+    {"average-time", "AverageTime_CheckBox_Detailed", "Average Time",
+     &DetailedResultsOptions::ShowAverageTime},
+    {"cumulative-time", "CumulativeTime_CheckBox_Detailed", "Cumulative Time",
+     &DetailedResultsOptions::ShowCumulativeTime},
+    {"average-points", "AveragePoints_CheckBox_Detailed", "Average Points",
+     &DetailedResultsOptions::ShowAveragePoints},
+    {"wins", "Wins_CheckBox_Detailed", "Wins", &DetailedResultsOptions::ShowWins},
+    {"losses", "Losses_CheckBox_Detailed", "Losses", &DetailedResultsOptions::ShowLosses},
+}};
 
 // The figures of one lane over every heat of the race, raced or not.
 struct LaneStatistics {

@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "errors.h"     // header-only: FileError, ConversionError
-#include "line_text.h"  // header-only: TextLines and the file limits
+#include "errors.h"      // header-only: FileError, ConversionError
+#include "text_file.h"   // header-only: reading 8-bit files and their limits
+#include "text_lines.h"  // header-only: TextLines
 
 namespace velmora {
 

@@ -10,7 +10,7 @@
 #include "race_completion.h"
 #include "race_creation.h"
 #include "race_module.h"
-#include "text_case.h"
+#include "setup_choices.h"
 
 namespace velmora {
 namespace {
@@ -37,12 +37,6 @@ std::string Joined(const int32_t* values, size_t count) {
     text += std::to_string(values[i]);
   }
   return text;
-}
-
-// The wizard's list item of a pin (item 0 is pin 2). Any pin outside the
-// list gives an item outside it; the lowest int32 must not wrap to a high one.
-int PinItem(int32_t pin) {
-  return pin < INT32_MIN + 2 ? -1 : pin - 2;
 }
 
 bool Contains(std::string_view line, const char* word) {
@@ -88,8 +82,9 @@ class Reader {
   const std::string& path_;
 };
 
-void ReadHeader(RaceState& race, const TextLines& lines, const Reader& reader,
-                LoadedRaceView& view) {
+// Lines 1 to 5: race type, runs, scoring, worst time, groups method.
+void ReadRaceOptions(RaceState& race, const TextLines& lines, const Reader& reader,
+                     LoadedRaceView& view) {
   auto keyed = [&](size_t n, const char* key) { return Contains(lines[n], key); };
 
   if (keyed(0, "RACETYPE")) {
@@ -142,6 +137,12 @@ void ReadHeader(RaceState& race, const TextLines& lines, const Reader& reader,
     if (method == GroupsMethod::NoIntergroup)
       view.GroupsMethodItem = 2;
   }
+}
+
+// Lines 6 to 12: lane count, names, vehicle, logo, timer and its port.
+void ReadTrackAndNames(RaceState& race, const TextLines& lines, LoadedRaceView& view) {
+  auto keyed = [&](size_t n, const char* key) { return Contains(lines[n], key); };
+
   if (keyed(5, "LANECOUNT"))
     race.LaneCount = TextToInteger(ValueOf(lines[5])).value_or(0);
   if (keyed(6, "RACENAME"))
@@ -153,12 +154,7 @@ void ReadHeader(RaceState& race, const TextLines& lines, const Reader& reader,
   }
   if (keyed(8, "VEHICLE")) {
     race.VehicleType = ValueOf(lines[8]);
-    static const char* const kVehicles[] = {"Car", "Truck", "Boat", "Airplane", "Rocket"};
-    view.VehicleItem = -1;
-    for (int i = 0; i < 5; ++i) {
-      if (race.VehicleType == kVehicles[i])
-        view.VehicleItem = i;
-    }
+    view.VehicleItem = VehicleItemOfWord(race.VehicleType);
   }
   if (keyed(9, "LOGO")) {
     race.LogoPath = ValueOf(lines[9]);
@@ -166,28 +162,25 @@ void ReadHeader(RaceState& race, const TextLines& lines, const Reader& reader,
   }
   if (keyed(10, "TIMERTYPE")) {
     race.TimerType = ValueOf(lines[10]);
-    static const TimerKind kKinds[] = {TimerKind::NoTimer, TimerKind::MicroWizard,
-                                       TimerKind::TheJudge, TimerKind::NewBoldDTX000,
-                                       TimerKind::SmartLine};
-    for (TimerKind kind : kKinds) {
-      if (SameIgnoringCase(race.TimerType, TimerTypeText(kind))) {
-        race.TimerKind = kind;
-        view.TimerItem = TimerItemFromKind(kind);
-      }
+    if (std::optional<TimerKind> kind = TimerKindOfTypeText(race.TimerType)) {
+      race.TimerKind = *kind;
+      view.Timer = *kind;
     }
   }
   if (keyed(11, "TIMERPORT")) {
     race.TimerPort = ValueOf(lines[11]);
     view.TimerPort = race.TimerPort;
   }
+}
+
+// Lines 13 to 22: the parallel port and its start devices and sensors.
+void ReadStartDevices(RaceState& race, const TextLines& lines, const Reader& reader,
+                      LoadedRaceView& view) {
+  auto keyed = [&](size_t n, const char* key) { return Contains(lines[n], key); };
+
   if (keyed(12, "PARPORT")) {
     race.ParallelPort = reader.Integer(12, ValueOf(lines[12]));
-    if (race.ParallelPort == 888)
-      view.PortItem = 0;
-    if (race.ParallelPort == 632)
-      view.PortItem = 1;
-    if (race.ParallelPort == 956)
-      view.PortItem = 2;
+    view.PortItem = ParallelPortItemOf(race.ParallelPort);
   }
   if (keyed(13, "LIGHTTREEENABLED")) {
     race.LightTreeEnabled = ValueOf(lines[13]) == "TRUE";
@@ -198,13 +191,13 @@ void ReadHeader(RaceState& race, const TextLines& lines, const Reader& reader,
     std::array<int, 6> items{};
     for (int i = 0; i < 6; ++i) {
       race.LightTreePins[i] = reader.Integer(14, GetField(':', value, i + 1));
-      items[i] = PinItem(race.LightTreePins[i]);
+      items[i] = PinItemOf(race.LightTreePins[i]);
     }
     view.LightTreePinItems = items;
   }
   if (keyed(15, "LIGHTTREEEDURATION")) {
     race.LightTreeDuration = reader.Integer(15, ValueOf(lines[15]));
-    view.LightTreeTimeItem = race.LightTreeDuration / 250 - 1;
+    view.LightTreeTimeItem = DurationItemOf(race.LightTreeDuration);
   }
   if (keyed(16, "SOLENOIDENABLED")) {
     race.SolenoidEnabled = ValueOf(lines[16]) == "TRUE";
@@ -212,11 +205,11 @@ void ReadHeader(RaceState& race, const TextLines& lines, const Reader& reader,
   }
   if (keyed(17, "SOLENOIDPIN")) {
     race.SolenoidPin = reader.Integer(17, ValueOf(lines[17]));
-    view.SolenoidPinItem = PinItem(race.SolenoidPin);
+    view.SolenoidPinItem = PinItemOf(race.SolenoidPin);
   }
   if (keyed(18, "SOLENOIDDURATION")) {
     race.SolenoidDuration = reader.Integer(18, ValueOf(lines[18]));
-    view.SolenoidDurationItem = race.SolenoidDuration / 250 - 1;
+    view.SolenoidDurationItem = DurationItemOf(race.SolenoidDuration);
   }
   if (keyed(19, "PARSENSORENABLED")) {
     race.ParSensorEnabled = ValueOf(lines[19]) == "TRUE";
@@ -234,6 +227,159 @@ void ReadHeader(RaceState& race, const TextLines& lines, const Reader& reader,
       items[i] = race.ParSensorPins[i];
     }
     view.SensorPinItems = items;
+  }
+}
+
+void ReadHeader(RaceState& race, const TextLines& lines, const Reader& reader,
+                LoadedRaceView& view) {
+  ReadRaceOptions(race, lines, reader, view);
+  ReadTrackAndNames(race, lines, view);
+  ReadStartDevices(race, lines, reader, view);
+}
+
+// Lanes: "LANE:i:RRGGBB:name".
+void ReadLanes(RaceState& race, const TextLines& lines, size_t& n, const Reader& reader,
+               LoadedRaceView& view) {
+  race.Lanes.clear();
+  for (; n < lines.size() && Contains(lines[n], "LANE"); ++n) {
+    std::string value = ValueOf(lines[n]);
+    TLane lane;
+    lane.Color = reader.Color(n, value.size() > 2 ? value.substr(2, 6) : std::string());
+    lane.Name = From(value, 9);
+    race.Lanes.push_back(lane);
+    view.LaneRows.emplace_back(lane.Name, ColorToText(lane.Color));
+    if (race.Lanes.size() > 8)
+      break;  // refused below; no use reading on
+  }
+  if (race.Lanes.size() > 8)
+    reader.Refuse(n, "a track has at most 8 lanes");
+  race.LaneCount = static_cast<int32_t>(race.Lanes.size());
+  view.LanesItem = race.LaneCount - 1;
+}
+
+void ReadGroups(RaceState& race, const TextLines& lines, size_t& n, LoadedRaceView& view) {
+  // Groups. A file without group lines has no groups: names kept from an
+  // earlier race would not belong to these racers.
+  race.GroupNames.clear();
+  for (; n < lines.size() && Contains(lines[n], "GROUP"); ++n) {
+    race.GroupNames.push_back(ValueOf(lines[n]));
+  }
+  view.GroupRows = race.GroupNames;
+}
+
+struct CarEntry {
+  size_t line;
+  int32_t car;
+};
+
+// Rounds and heats; car positions are checked once the racers are known.
+// Only what that check needs is kept: the first negative car, and each car
+// above every car before it (a car above the racer count is above the
+// count for the first time at one of these).
+struct HeatCars {
+  std::optional<CarEntry> firstNegative;
+  std::vector<CarEntry> highest;
+};
+
+HeatCars ReadRounds(RaceState& race, const TextLines& lines, size_t& n, const Reader& reader) {
+  const size_t lanes = race.Lanes.size();
+  HeatCars cars;
+  for (; n < lines.size() && (Contains(lines[n], "ROUND") || Contains(lines[n], "HEAT")); ++n) {
+    if (Contains(lines[n], "ROUND")) {
+      if (lanes == 0)
+        reader.Refuse(n, "a round on a track without lane lines");
+      THeats round;
+      round.Name = From(ValueOf(lines[n]), 1);
+      round.Heats.resize(1);  // the spare heat
+      race.Rounds.push_back(std::move(round));
+      continue;
+    }
+    if (race.Rounds.empty())
+      reader.Refuse(n, "HEAT before the first ROUND");
+    if (n + lanes >= lines.size()) {
+      reader.Refuse(lines.size(), "the file ends inside the lane lines of a heat");
+    }
+    THeat heat;
+    heat.LaneCars.resize(lanes);
+    heat.Times.resize(lanes);
+    heat.Places.resize(lanes);
+    for (size_t k = 0; k < lanes; ++k) {
+      const size_t at = n + 1 + k;
+      const std::string_view line = lines[at];
+      const int32_t car = TextToInteger(std::string(FieldView(':', line, 3))).value_or(0);
+      heat.LaneCars[k] = car;
+      heat.Times[k] = TextToCurrency(std::string(FieldView(':', line, 4)), Currency());
+      if (heat.Times[k] > Currency())
+        heat.Raced = true;
+      if (car < 0 && !cars.firstNegative)
+        cars.firstNegative = CarEntry{at, car};
+      if (car > 0 && (cars.highest.empty() || car > cars.highest.back().car))
+        cars.highest.push_back({at, car});
+    }
+    n += lanes;
+    std::vector<THeat>& heats = race.Rounds.back().Heats;
+    heats.insert(heats.end() - 1, std::move(heat));
+  }
+  race.RoundCount = static_cast<int32_t>(race.Rounds.size());
+  return cars;
+}
+
+// Racer blocks: "RACER:", then racer name, car name, car number and group,
+// each value at the fixed position after its key. Every other line from
+// here on must be empty: a line no section reads means lines went astray
+// (doubled line ends, a stray line between sections), and loading on would
+// silently drop what follows it.
+void ReadRacerBlocks(RaceState& race, const TextLines& lines, size_t& n, const Reader& reader,
+                     LoadedRaceView& view) {
+  auto line = [&](size_t at) { return at < lines.size() ? lines[at] : std::string_view(); };
+  for (; n < lines.size(); ++n) {
+    const std::string_view text = lines[n];
+    if (!Contains(text, "ACER:")) {
+      if (!text.empty())
+        reader.Refuse(n, kNoSection);
+      continue;
+    }
+    if (n + 1 == lines.size())
+      break;  // a RACER line as the last line is ignored
+    TCar car;
+    car.Times.assign(1, Currency());
+    if (Contains(line(n + 1), "ACERNAME:"))
+      car.RacerName = From(line(n + 1), 10);
+    if (Contains(line(n + 2), "ARNAME:"))
+      car.CarName = From(line(n + 2), 8);
+    if (Contains(line(n + 3), "ARNUMBER:"))
+      car.CarNumber = From(line(n + 3), 10);
+    if (Contains(line(n + 4), "ROUP:")) {
+      car.Group = TextToInteger(From(line(n + 4), 6)).value_or(-1);
+    }
+    race.Cars.Items.push_back(std::move(car));
+    n += 4;
+  }
+  race.RacerCount = static_cast<int32_t>(race.Cars.Items.size());
+  // A group index that names no group of the file is no group.
+  view.Racers.reserve(race.Cars.Items.size());
+  for (TCar& car : race.Cars.Items) {
+    if (car.Group < -1 || car.Group >= static_cast<int32_t>(race.GroupNames.size()))
+      car.Group = -1;
+    view.Racers.push_back({car.CarName, car.RacerName, car.CarNumber, car.Group});
+  }
+}
+
+// A heat naming a car the file does not hold is refused at the first line
+// that does.
+void CheckHeatCars(const RaceState& race, const HeatCars& cars, const Reader& reader) {
+  std::optional<CarEntry> stranger = cars.firstNegative;
+  for (const CarEntry& entry : cars.highest) {
+    if (entry.car > race.RacerCount) {
+      if (!stranger || entry.line < stranger->line)
+        stranger = entry;
+      break;
+    }
+  }
+  if (stranger) {
+    reader.Refuse(stranger->line, "a heat names racer " + std::to_string(stranger->car) +
+                                      " but the file has " + std::to_string(race.RacerCount) +
+                                      " racers");
   }
 }
 
@@ -329,131 +475,11 @@ RaceState ParseRaceFile(const RaceState& previous, const TextLines& lines, const
   ReadHeader(race, lines, reader, view);
 
   size_t n = kHeaderLines;
-  // Lanes: "LANE:i:RRGGBB:name".
-  race.Lanes.clear();
-  for (; n < lines.size() && Contains(lines[n], "LANE"); ++n) {
-    std::string value = ValueOf(lines[n]);
-    TLane lane;
-    lane.Color = reader.Color(n, value.size() > 2 ? value.substr(2, 6) : std::string());
-    lane.Name = From(value, 9);
-    race.Lanes.push_back(lane);
-    view.LaneRows.emplace_back(lane.Name, ColorToText(lane.Color));
-    if (race.Lanes.size() > 8)
-      break;  // refused below; no use reading on
-  }
-  if (race.Lanes.size() > 8)
-    reader.Refuse(n, "a track has at most 8 lanes");
-  race.LaneCount = static_cast<int32_t>(race.Lanes.size());
-  view.LanesItem = race.LaneCount - 1;
-  const size_t lanes = race.Lanes.size();
-
-  // Groups. A file without group lines has no groups: names kept from an
-  // earlier race would not belong to these racers.
-  race.GroupNames.clear();
-  for (; n < lines.size() && Contains(lines[n], "GROUP"); ++n) {
-    race.GroupNames.push_back(ValueOf(lines[n]));
-  }
-  view.GroupRows = race.GroupNames;
-
-  // Rounds and heats; car positions are checked once the racers are known.
-  // Only what that check needs is kept: the first negative car, and each car
-  // above every car before it (a car above the racer count is above the
-  // count for the first time at one of these).
-  struct CarEntry {
-    size_t line;
-    int32_t car;
-  };
-  std::optional<CarEntry> firstNegative;
-  std::vector<CarEntry> highest;
-  for (; n < lines.size() && (Contains(lines[n], "ROUND") || Contains(lines[n], "HEAT")); ++n) {
-    if (Contains(lines[n], "ROUND")) {
-      if (lanes == 0)
-        reader.Refuse(n, "a round on a track without lane lines");
-      THeats round;
-      round.Name = From(ValueOf(lines[n]), 1);
-      round.Heats.resize(1);  // the spare heat
-      race.Rounds.push_back(std::move(round));
-      continue;
-    }
-    if (race.Rounds.empty())
-      reader.Refuse(n, "HEAT before the first ROUND");
-    if (n + lanes >= lines.size()) {
-      reader.Refuse(lines.size(), "the file ends inside the lane lines of a heat");
-    }
-    THeat heat;
-    heat.LaneCars.resize(lanes);
-    heat.Times.resize(lanes);
-    heat.Places.resize(lanes);
-    for (size_t k = 0; k < lanes; ++k) {
-      const size_t at = n + 1 + k;
-      const std::string_view line = lines[at];
-      const int32_t car = TextToInteger(std::string(FieldView(':', line, 3))).value_or(0);
-      heat.LaneCars[k] = car;
-      heat.Times[k] = TextToCurrency(std::string(FieldView(':', line, 4)), Currency());
-      if (heat.Times[k] > Currency())
-        heat.Raced = true;
-      if (car < 0 && !firstNegative)
-        firstNegative = CarEntry{at, car};
-      if (car > 0 && (highest.empty() || car > highest.back().car))
-        highest.push_back({at, car});
-    }
-    n += lanes;
-    std::vector<THeat>& heats = race.Rounds.back().Heats;
-    heats.insert(heats.end() - 1, std::move(heat));
-  }
-  race.RoundCount = static_cast<int32_t>(race.Rounds.size());
-
-  // Racer blocks: "RACER:", then racer name, car name, car number and group,
-  // each value at the fixed position after its key. Every other line from
-  // here on must be empty: a line no section reads means lines went astray
-  // (doubled line ends, a stray line between sections), and loading on would
-  // silently drop what follows it.
-  auto line = [&](size_t at) { return at < lines.size() ? lines[at] : std::string_view(); };
-  for (; n < lines.size(); ++n) {
-    const std::string_view text = lines[n];
-    if (!Contains(text, "ACER:")) {
-      if (!text.empty())
-        reader.Refuse(n, kNoSection);
-      continue;
-    }
-    if (n + 1 == lines.size())
-      break;  // a RACER line as the last line is ignored
-    TCar car;
-    car.Times.assign(1, Currency());
-    if (Contains(line(n + 1), "ACERNAME:"))
-      car.RacerName = From(line(n + 1), 10);
-    if (Contains(line(n + 2), "ARNAME:"))
-      car.CarName = From(line(n + 2), 8);
-    if (Contains(line(n + 3), "ARNUMBER:"))
-      car.CarNumber = From(line(n + 3), 10);
-    if (Contains(line(n + 4), "ROUP:")) {
-      car.Group = TextToInteger(From(line(n + 4), 6)).value_or(-1);
-    }
-    race.Cars.Items.push_back(std::move(car));
-    n += 4;
-  }
-  race.RacerCount = static_cast<int32_t>(race.Cars.Items.size());
-  // A group index that names no group of the file is no group.
-  view.Racers.reserve(race.Cars.Items.size());
-  for (TCar& car : race.Cars.Items) {
-    if (car.Group < -1 || car.Group >= static_cast<int32_t>(race.GroupNames.size()))
-      car.Group = -1;
-    view.Racers.push_back({car.CarName, car.RacerName, car.CarNumber, car.Group});
-  }
-
-  std::optional<CarEntry> stranger = firstNegative;
-  for (const CarEntry& entry : highest) {
-    if (entry.car > race.RacerCount) {
-      if (!stranger || entry.line < stranger->line)
-        stranger = entry;
-      break;
-    }
-  }
-  if (stranger) {
-    reader.Refuse(stranger->line, "a heat names racer " + std::to_string(stranger->car) +
-                                      " but the file has " + std::to_string(race.RacerCount) +
-                                      " racers");
-  }
+  ReadLanes(race, lines, n, reader, view);
+  ReadGroups(race, lines, n, view);
+  const HeatCars cars = ReadRounds(race, lines, n, reader);
+  ReadRacerBlocks(race, lines, n, reader, view);
+  CheckHeatCars(race, cars, reader);
 
   race.CurrentHeat = 1;
   race.CurrentRound = 1;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "line_text.h"
+#include "text_lines.h"
 #include "notifier.h"
 #include "race_displays.h"
 #include "race_random.h"
@@ -53,7 +53,7 @@ struct LoadedRaceView {
   std::optional<int> VehicleItem;  // -1: no item selected
   std::optional<std::string> LogoPath;
   // Track setup page.
-  std::optional<int> TimerItem;
+  std::optional<TimerKind> Timer;  // the timer list shows this kind's item
   std::optional<std::string> TimerPort;  // refresh the ports, select this caption
   int LanesItem = -1;                    // LaneCount - 1
   std::vector<std::pair<std::string, std::string>> LaneRows;  // name, RRGGBB

@@ -5,6 +5,12 @@
 
 namespace velmora {
 
+TextLines ReadScheduleLines(const std::string& path) {
+  TextLines lines = ReadTextFile(path);
+  CheckScheduleLength(lines, path);
+  return lines;
+}
+
 THeats ImportSchedule(const std::string& fileName, Notifier& notifier) {
   return ScheduleFromLines(ReadScheduleLines(fileName), notifier);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "line_text.h"
+#include "text_lines.h"
 
 namespace velmora {
 

@@ -1,6 +1,7 @@
 // Turns the bytes of a serial timer into lines. A line is everything up to
-// and including the first carriage return + line feed; bytes may arrive in
-// pieces of any size, a terminator split between two reads included.
+// and including the first terminator (carriage return + line feed unless the
+// timer kind says otherwise); bytes may arrive in pieces of any size, a
+// terminator split between two reads included.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +19,11 @@ class LineAssembler {
   // over-long junk line.
   static constexpr std::size_t kMaxPending = 65536;
 
+  // An empty terminator is taken as CR LF.
+  explicit LineAssembler(std::string terminator = "\r\n");
+
   // Appends bytes and returns every line that is now complete, in order,
-  // each ending with "\r\n".
+  // each ending with the terminator.
   std::vector<std::string> Append(std::string_view bytes);
 
   // Bytes received after the last complete line.
@@ -27,8 +31,9 @@ class LineAssembler {
   void Clear();
 
  private:
+  std::string terminator_;
   std::string buffer_;
-  std::size_t scanned_ = 0;  // the buffer before this index holds no "\r\n"
+  std::size_t scanned_ = 0;  // the buffer before this index holds no terminator
 };
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 
 #include "currency.h"
 #include "race_module.h"
+#include "timer_kinds.h"
 
 namespace velmora {
 namespace {
@@ -80,6 +81,17 @@ TimerLineEffect Record(RaceState& race, RaceRandom& random, Notifier& notifier) 
   return TimerLineEffect::kNoHeat;
 }
 
+// A TheJudge "Lane" line of a car that did not finish ends with "DNF"
+// after the timer's timeout time.
+bool EndsWithDnf(const std::string& line) {
+  std::size_t end = WithoutTerminator(line).size();
+  while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+    --end;
+  return end >= 3 && line.compare(end - 3, 3, "DNF") == 0;
+}
+
+}  // namespace
+
 // One line holds "A=" .. "F=" keys, each followed by a five-character time.
 TimerLineEffect ParseKeyedLine(RaceState& race, const std::string& line, bool armed,
                                RaceRandom& random, Notifier& notifier) {
@@ -105,15 +117,6 @@ TimerLineEffect ParseKeyedLine(RaceState& race, const std::string& line, bool ar
     race.LaneTimes[l] = text == kKeyedNonFinish ? Currency() : TimeOf(text);
   }
   return Record(race, random, notifier);
-}
-
-// A TheJudge "Lane" line of a car that did not finish ends with "DNF"
-// after the timer's timeout time.
-bool EndsWithDnf(const std::string& line) {
-  std::size_t end = WithoutTerminator(line).size();
-  while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t'))
-    --end;
-  return end >= 3 && line.compare(end - 3, 3, "DNF") == 0;
 }
 
 TimerLineEffect ParseJudgeLine(RaceState& race, const std::string& line, bool armed,
@@ -168,8 +171,6 @@ TimerLineEffect ParseFieldLine(RaceState& race, const std::string& line, bool ar
   return Record(race, random, notifier);
 }
 
-}  // namespace
-
 bool EndsTheWait(TimerLineEffect effect) {
   switch (effect) {
     case TimerLineEffect::kNoResult:
@@ -191,48 +192,10 @@ TimerLineEffect ParseTimerLine(RaceState& race, const std::string& line, bool ar
   if (race.LaneCount < 1 || race.LaneCount > kMaxLanes)
     return TimerLineEffect::kIgnored;
   race.LaneTimes.resize(static_cast<std::size_t>(race.LaneCount));
-  switch (race.TimerKind) {
-    case TimerKind::MicroWizard:
-    case TimerKind::SmartLine:
-      return ParseKeyedLine(race, line, armed, random, notifier);
-    case TimerKind::TheJudge:
-      return ParseJudgeLine(race, line, armed, random, notifier);
-    case TimerKind::NewBoldDTX000:
-      return ParseFieldLine(race, line, armed, random, notifier);
-    case TimerKind::NoTimer:
-      break;
-  }
-  return TimerLineEffect::kIgnored;
-}
-
-std::string TimerStartCommand(TimerKind kind) {
-  return kind == TimerKind::SmartLine ? std::string("rg\r") : std::string();
-}
-
-namespace {
-constexpr std::array<std::pair<TimerKind, const char*>, 5> kListNames = {{
-    {TimerKind::NoTimer, "No Timer"},
-    {TimerKind::MicroWizard, "MicroWizard"},
-    {TimerKind::TheJudge, "TheJudge"},
-    {TimerKind::NewBoldDTX000, "NewBold DTX000"},
-    {TimerKind::SmartLine, "SmartLine"},
-}};
-}  // namespace
-
-std::optional<TimerKind> TimerKindFromListName(const std::string& name) {
-  for (const auto& [kind, text] : kListNames) {
-    if (name == text)
-      return kind;
-  }
-  return std::nullopt;
-}
-
-std::string TimerListName(TimerKind kind) {
-  for (const auto& [k, text] : kListNames) {
-    if (k == kind)
-      return text;
-  }
-  return "No Timer";
+  const TimerLineParser parse = TimerKindInfo(race.TimerKind).Parse;
+  if (parse == nullptr)
+    return TimerLineEffect::kIgnored;
+  return parse(race, line, armed, random, notifier);
 }
 
 }  // namespace velmora

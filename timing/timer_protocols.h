@@ -1,8 +1,7 @@
-// What the four supported finish-line timers send, and how each line becomes
-// lane times recorded for the heat on show.
+// What the supported finish-line timers send, and how each line becomes lane
+// times recorded for the heat on show.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "notifier.h"
@@ -35,7 +34,7 @@ enum class TimerLineEffect {
 bool EndsTheWait(TimerLineEffect effect);
 
 // Interprets one line as delivered by the serial link (ending with "\r\n")
-// according to race.TimerKind. LaneTimes is resized to LaneCount first and
+// with the parser of race.TimerKind's row of the timer table. LaneTimes is resized to LaneCount first and
 // keeps its earlier values. A race whose LaneCount is not 1 to 8 (no race
 // loaded) ignores every line.
 //
@@ -49,13 +48,17 @@ bool EndsTheWait(TimerLineEffect effect);
 TimerLineEffect ParseTimerLine(RaceState& race, const std::string& line, bool armed,
                                RaceRandom& random, Notifier& notifier);
 
-// The bytes sent right after the port opens: "rg" + CR for SmartLine, nothing
-// for the other kinds.
-std::string TimerStartCommand(TimerKind kind);
-
-// The timer names of the track setup list ("No Timer", "MicroWizard",
-// "TheJudge", "NewBold DTX000", "SmartLine"), compared exactly.
-std::optional<TimerKind> TimerKindFromListName(const std::string& name);
-std::string TimerListName(TimerKind kind);
+// The parsers of the timer table's rows (timer_kinds.h), each for one line
+// format; ParseTimerLine has resized LaneTimes before calling them.
+// "A=" .. "F=" keys, each followed by a five-character time (MicroWizard,
+// SmartLine).
+TimerLineEffect ParseKeyedLine(RaceState& race, const std::string& line, bool armed,
+                               RaceRandom& random, Notifier& notifier);
+// "Number of Lanes", "Lane" and "Race Over" lines (TheJudge).
+TimerLineEffect ParseJudgeLine(RaceState& race, const std::string& line, bool armed,
+                               RaceRandom& random, Notifier& notifier);
+// Fixed fields of 11 characters, a lane digit and a time (NewBold DTX000).
+TimerLineEffect ParseFieldLine(RaceState& race, const std::string& line, bool armed,
+                               RaceRandom& random, Notifier& notifier);
 
 }  // namespace velmora

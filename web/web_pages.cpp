@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "hex_digits.h"
 #include "round_results.h"
 #include "web_scenes.h"
 #include "web_text.h"
@@ -135,8 +136,7 @@ std::string SwatchSvg(std::string_view hex) {
   if (hex.size() != 6)
     return {};
   for (char c : hex) {
-    const bool digit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    if (!digit)
+    if (HexDigitValue(c) < 0)
       return {};
   }
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"

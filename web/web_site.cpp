@@ -1,5 +1,6 @@
 #include "web_site.h"
 
+#include "hex_digits.h"
 #include "race_json.h"
 #include "web_assets.h"
 #include "web_text.h"
@@ -15,16 +16,6 @@ constexpr std::string_view kSecurityFields =
     "img-src 'self'; connect-src 'self'; base-uri 'none'; form-action 'none'; "
     "frame-ancestors 'none'\r\n";
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 // Percent-decoding; false for a broken escape, or for an escaped slash
 // when `refuseSlash` (it would hide a segment from the path checks).
 // `plusIsSpace` for queries.
@@ -37,8 +28,8 @@ bool PercentDecode(std::string_view text, bool plusIsSpace, bool refuseSlash, st
     }
     if (i + 2 >= text.size())
       return false;
-    const int high = HexValue(text[i + 1]);
-    const int low = HexValue(text[i + 2]);
+    const int high = HexDigitValue(text[i + 1]);
+    const int low = HexDigitValue(text[i + 2]);
     if (high < 0 || low < 0)
       return false;
     const char decoded = static_cast<char>(high * 16 + low);

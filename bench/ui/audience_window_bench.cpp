@@ -34,7 +34,7 @@ std::shared_ptr<const RaceSnapshot> BenchRace(uint64_t version) {
   for (int h = 0; h < 199; ++h) {
     THeat& heat = race.Rounds[0].Heats[static_cast<size_t>(h)];
     for (int l = 0; l < 8; ++l)
-      heat.Times[static_cast<size_t>(l)] = Secs(3.0 + 0.001 * ((h * 13 + l * 7) % 300));
+      heat.Times[static_cast<size_t>(l)] = Seconds(3.0 + 0.001 * ((h * 13 + l * 7) % 300));
     heat.Raced = true;
     AssignPlaces(race, h);
   }

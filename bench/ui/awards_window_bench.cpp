@@ -17,15 +17,12 @@
 #include "race_displays.h"
 #include "race_module.h"
 #include "scripted_prompter.h"
+#include "silent_notifier.h"
 
 namespace velmora {
 namespace {
 
-class SilentNotifier : public Notifier {
- public:
-  void Inform(const std::string&) override {}
-  bool Ask(const std::string&) override { return true; }
-};
+using testing::SilentNotifier;
 
 // Every heat of a four-lane race run, all times different.
 RaceState RacedRace(int racers) {
@@ -44,7 +41,7 @@ RaceState RacedRace(int racers) {
   for (size_t h = 0; h < heats.size(); ++h) {
     std::vector<Currency> times;
     for (int32_t car : heats[h])
-      times.push_back(car > 0 ? testing::Secs(3.0 + 0.001 * car) : Currency());
+      times.push_back(car > 0 ? testing::Seconds(3.0 + 0.001 * car) : Currency());
     RecordHeatTimes(race, times, static_cast<int32_t>(h + 1), random, notifier);
   }
   return race;

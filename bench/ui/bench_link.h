@@ -12,7 +12,7 @@ namespace velmora::testing {
 
 class CountingLink : public TimerLink {
  public:
-  void Open(const std::string& name) override { link_.Open(name); }
+  void Open(const std::string& name, const TimerKindRow& kind) override { link_.Open(name, kind); }
   void Close() override { link_.Close(); }
   bool IsOpen() const override { return link_.IsOpen(); }
   std::string OpenName() const override { return link_.OpenName(); }

@@ -34,6 +34,7 @@
 #include "main_window_harness.h"
 #include "page_printing.h"
 #include "picture_button.h"
+#include "race_schedule.h"
 #include "raceresults_form.h"
 #include "simulator_process.h"
 
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   RaceRandom random;
   ScriptedPrompter prompter;
   CountingLink link;
-  RecordingPort port;
+  RecordingPortOutput port;
   JumpingClock clock;
   RecordingDocumentOpener opener;
   PdfPrinterSource printers(dir.filePath(QStringLiteral("awards.pdf")));
@@ -125,13 +126,13 @@ int main(int argc, char** argv) {
 
   // 200 racers, lane rotation, enough runs for the heats asked for.
   RaceSetup setup = SetupFor(kRacers, kLanes);
-  setup.TimerItem = 1;
+  setup.Timer = TimerKind::MicroWizard;
   setup.CheckedPort = path.toStdString();
   const int runs = std::min(25, (heats + kRacers - 1) / kRacers);
   setup.RunsText = std::to_string(runs);
   setup.RunsPosition = runs;
   RecordingNotifier notifier;
-  CreateRace(race, setup, random, notifier);
+  CreateRace(race, setup, ReadScheduleLines, random, notifier);
   InitRaceDisplays(race, main);
   heats = std::min(heats, race.TotalHeats);
 

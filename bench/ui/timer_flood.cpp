@@ -18,6 +18,7 @@
 #include "bench_link.h"
 #include "main_window_harness.h"
 #include "picture_button.h"
+#include "race_schedule.h"
 
 int main(int argc, char** argv) {
   using namespace velmora;
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   RaceRandom random;
   ScriptedPrompter prompter;
   CountingLink link;
-  RecordingPort port;
+  RecordingPortOutput port;
   JumpingClock clock;
   TMainForm form(race, random, prompter, link, port, clock);
   form.show();
@@ -80,10 +81,10 @@ int main(int argc, char** argv) {
                    [&] { simulator.readAllStandardOutput(); });
 
   RaceSetup setup = SetupFor(100, 4);
-  setup.TimerItem = 1;
+  setup.Timer = TimerKind::MicroWizard;
   setup.CheckedPort = path.toStdString();
   RecordingNotifier notifier;
-  CreateRace(race, setup, random, notifier);
+  CreateRace(race, setup, ReadScheduleLines, random, notifier);
   InitRaceDisplays(race, form);
   form.StartStop_Timer_Button->click();
 

@@ -62,15 +62,12 @@ velmora::RaceState GymRace() {
   setup.LanesItem = 3;
   setup.LaneRows.assign(4, LaneRow());
   setup.RaceName = "Pack 7 Pinewood Derby";
-  setup.RacerRows.clear();
-  for (int i = 1; i <= 100; ++i)
-    setup.RacerRows.push_back({"Racer " + std::to_string(i), "Car " + std::to_string(i),
-                               "Driver " + std::to_string(i), std::to_string(i), ""});
+  velmora::testing::SetRacerRows(setup, 100);
   setup.RunsText = "1";
   RaceState race;
   RaceRandom random;
   bench::SilentNotifier notifier;
-  CreateRace(race, setup, random, notifier);
+  CreateRace(race, setup, {}, random, notifier);
   NoRaceDisplays displays;
   InitRaceDisplays(race, displays);
   return race;

@@ -35,62 +35,63 @@ TDetailed_Reports_Form::TDetailed_Reports_Form(RaceState& race, Prompter& prompt
   Generate_Detailed_Results_Button =
       PlacedButton(box, "Generate_Detailed_Results_Button",
                    QStringLiteral("Generate detailed results"), 16, 24, 161, 25);
-  // The left column shares its first two rows with Wins and Losses at 120.
-  constexpr int kBesideWide = 120 - 16 - 4;
-  constexpr int kWide = 201 - 16 - 6;
-  CarName_CheckBox_Detailed = OptionCheckBox(box, "CarName_CheckBox_Detailed",
-                                             QStringLiteral("Car Name"), 16, 56, kBesideWide);
-  RacerName_CheckBox_Detailed = OptionCheckBox(box, "RacerName_CheckBox_Detailed",
-                                               QStringLiteral("Racer Name"), 16, 73, kBesideWide);
-  CarNumber_CheckBox_Detailed = OptionCheckBox(box, "CarNumber_CheckBox_Detailed",
-                                               QStringLiteral("Car Number"), 16, 90, kWide);
-  AverageTime_CheckBox_Detailed = OptionCheckBox(box, "AverageTime_CheckBox_Detailed",
-                                                 QStringLiteral("Average Time"), 16, 107, kWide);
-  CumulativeTime_CheckBox_Detailed = OptionCheckBox(
-      box, "CumulativeTime_CheckBox_Detailed", QStringLiteral("Cumulative Time"), 16, 124, kWide);
-  AveragePoints_CheckBox_Detailed = OptionCheckBox(
-      box, "AveragePoints_CheckBox_Detailed", QStringLiteral("Average Points"), 16, 141, kWide);
-  CumulativePoints_CheckBox_Detailed =
-      OptionCheckBox(box, "CumulativePoints_CheckBox_Detailed", QStringLiteral("Cumulative Points"),
-                     16, 158, kWide);
-  // The report has no such column: the box stays ticked and cannot change.
-  CumulativePoints_CheckBox_Detailed->setEnabled(false);
-  CumulativePoints_CheckBox_Detailed->setToolTip(
-      QStringLiteral("The detailed results have no cumulative points column."));
-  constexpr int kRightWide = 201 - 120 - 6;
-  Wins_CheckBox_Detailed =
-      OptionCheckBox(box, "Wins_CheckBox_Detailed", QStringLiteral("Wins"), 120, 56, kRightWide);
-  Losses_CheckBox_Detailed = OptionCheckBox(box, "Losses_CheckBox_Detailed",
-                                            QStringLiteral("Losses"), 120, 73, kRightWide);
-
+  CreateOptionBoxes(box);
   ExitButton = PlacedButton(this, "ExitButton", QStringLiteral("Exit"), 80, 216, 75, 25);
 
   // Keyboard order: the button, the left column, then the right column.
-  QWidget::setTabOrder(Generate_Detailed_Results_Button, CarName_CheckBox_Detailed);
-  QWidget::setTabOrder(CarName_CheckBox_Detailed, RacerName_CheckBox_Detailed);
-  QWidget::setTabOrder(RacerName_CheckBox_Detailed, CarNumber_CheckBox_Detailed);
-  QWidget::setTabOrder(CarNumber_CheckBox_Detailed, AverageTime_CheckBox_Detailed);
-  QWidget::setTabOrder(AverageTime_CheckBox_Detailed, CumulativeTime_CheckBox_Detailed);
-  QWidget::setTabOrder(CumulativeTime_CheckBox_Detailed, AveragePoints_CheckBox_Detailed);
-  QWidget::setTabOrder(AveragePoints_CheckBox_Detailed, Wins_CheckBox_Detailed);
-  QWidget::setTabOrder(Wins_CheckBox_Detailed, Losses_CheckBox_Detailed);
-  QWidget::setTabOrder(Losses_CheckBox_Detailed, ExitButton);
+  QWidget* previous = Generate_Detailed_Results_Button;
+  for (QCheckBox* option : OptionBoxes) {
+    QWidget::setTabOrder(previous, option);
+    previous = option;
+  }
+  QWidget::setTabOrder(previous, ExitButton);
 
   connect(Generate_Detailed_Results_Button, &QPushButton::clicked, this,
           &TDetailed_Reports_Form::Generate_Detailed_Results_ButtonClick);
   connect(ExitButton, &QPushButton::clicked, this, &TDetailed_Reports_Form::ExitButtonClick);
 }
 
+void TDetailed_Reports_Form::CreateOptionBoxes(QWidget* box) {
+  // The left column shares its first two rows with Wins and Losses at 120.
+  constexpr int kBesideWide = 120 - 16 - 4;
+  constexpr int kWide = 201 - 16 - 6;
+  constexpr int kRightWide = 201 - 120 - 6;
+  // Each box's place, in the order the boxes are made: the items of
+  // kDetailedResultsItems, and the Cumulative Points box (no item) before
+  // Wins.
+  struct Place {
+    int Item;  // -1: the Cumulative Points box
+    int X;
+    int Y;
+    int MaxWidth;
+  };
+  constexpr Place kPlaces[] = {{0, 16, 56, kBesideWide}, {1, 16, 73, kBesideWide},
+                               {2, 16, 90, kWide},       {3, 16, 107, kWide},
+                               {4, 16, 124, kWide},      {5, 16, 141, kWide},
+                               {-1, 16, 158, kWide},     {6, 120, 56, kRightWide},
+                               {7, 120, 73, kRightWide}};
+  static_assert(std::size(kPlaces) == kDetailedResultsItems.size() + 1);
+  for (const Place& place : kPlaces) {
+    if (place.Item < 0) {
+      CumulativePoints_CheckBox_Detailed =
+          OptionCheckBox(box, "CumulativePoints_CheckBox_Detailed",
+                         QStringLiteral("Cumulative Points"), place.X, place.Y, place.MaxWidth);
+      CumulativePoints_CheckBox_Detailed->setEnabled(false);
+      CumulativePoints_CheckBox_Detailed->setToolTip(
+          QStringLiteral("The detailed results have no cumulative points column."));
+      continue;
+    }
+    const ReportOption<DetailedResultsOptions>& item =
+        kDetailedResultsItems[static_cast<size_t>(place.Item)];
+    OptionBoxes[static_cast<size_t>(place.Item)] = OptionCheckBox(
+        box, item.ObjectName, QLatin1String(item.Caption), place.X, place.Y, place.MaxWidth);
+  }
+}
+
 DetailedResultsOptions TDetailed_Reports_Form::Options() const {
   DetailedResultsOptions options;
-  options.ShowCarName = CarName_CheckBox_Detailed->isChecked();
-  options.ShowRacerName = RacerName_CheckBox_Detailed->isChecked();
-  options.ShowCarNumber = CarNumber_CheckBox_Detailed->isChecked();
-  options.ShowAverageTime = AverageTime_CheckBox_Detailed->isChecked();
-  options.ShowCumulativeTime = CumulativeTime_CheckBox_Detailed->isChecked();
-  options.ShowAveragePoints = AveragePoints_CheckBox_Detailed->isChecked();
-  options.ShowWins = Wins_CheckBox_Detailed->isChecked();
-  options.ShowLosses = Losses_CheckBox_Detailed->isChecked();
+  for (size_t i = 0; i < kDetailedResultsItems.size(); ++i)
+    options.*kDetailedResultsItems[i].Flag = OptionBoxes[i]->isChecked();
   return options;
 }
 

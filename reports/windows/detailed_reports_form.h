@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include <array>
+
 #include "child_window.h"
 #include "document_opener.h"
 #include "prompter.h"
@@ -29,15 +31,11 @@ class TDetailed_Reports_Form : public ChildWindow {
 
   QGroupBox* DetailedResults_GroupBox;
   QPushButton* Generate_Detailed_Results_Button;
-  QCheckBox* CarName_CheckBox_Detailed;
-  QCheckBox* RacerName_CheckBox_Detailed;
-  QCheckBox* CarNumber_CheckBox_Detailed;
-  QCheckBox* AverageTime_CheckBox_Detailed;
-  QCheckBox* CumulativeTime_CheckBox_Detailed;
-  QCheckBox* AveragePoints_CheckBox_Detailed;
+  // One check box per item of kDetailedResultsItems, in its order
+  // (CarName_CheckBox_Detailed .. Losses_CheckBox_Detailed).
+  std::array<QCheckBox*, kDetailedResultsItems.size()> OptionBoxes{};
+  // The report has no such column: the box stays ticked and cannot change.
   QCheckBox* CumulativePoints_CheckBox_Detailed;
-  QCheckBox* Wins_CheckBox_Detailed;
-  QCheckBox* Losses_CheckBox_Detailed;
   QPushButton* ExitButton;
 
  public slots:
@@ -48,6 +46,7 @@ class TDetailed_Reports_Form : public ChildWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void CreateOptionBoxes(QWidget* box);
   // Sizes the client area so that the window with its frame is 246 x 286.
   void FitToFrame();
 

@@ -24,18 +24,15 @@ Traceresults_form::Traceresults_form(RaceState& race, Prompter& prompter, Docume
   Generate_Colorful_Race_Results =
       PlacedButton(box, "Generate_Colorful_Race_Results", QStringLiteral("Generate race results"),
                    16, 24, 161, 25);
+  // The items' rows in the box, in the order of kRaceResultsItems.
+  constexpr int kTops[] = {56, 73, 90, 107, 124, 168};
+  static_assert(std::size(kTops) == kRaceResultsItems.size());
   constexpr int kWidth = 225 - 24 - 8;
-  CarNumber_Checkbox =
-      OptionCheckBox(box, "CarNumber_Checkbox", QStringLiteral("Car Number"), 24, 56, kWidth);
-  CarName_Checkbox =
-      OptionCheckBox(box, "CarName_Checkbox", QStringLiteral("Car Name"), 24, 73, kWidth);
-  RacerName_Checkbox =
-      OptionCheckBox(box, "RacerName_Checkbox", QStringLiteral("Racer Name"), 24, 90, kWidth);
-  HeatTimes_Checkbox =
-      OptionCheckBox(box, "HeatTimes_Checkbox", QStringLiteral("Heat Times"), 24, 107, kWidth);
-  Color_CheckBox = OptionCheckBox(box, "Color_CheckBox", QStringLiteral("Color"), 24, 124, kWidth);
-  AverageTimes_CheckBox = OptionCheckBox(box, "AverageTimes_CheckBox",
-                                         QStringLiteral("Average Times"), 24, 168, kWidth);
+  for (size_t i = 0; i < kRaceResultsItems.size(); ++i) {
+    const ReportOption<RaceResultsOptions>& item = kRaceResultsItems[i];
+    OptionBoxes[i] =
+        OptionCheckBox(box, item.ObjectName, QLatin1String(item.Caption), 24, kTops[i], kWidth);
+  }
 
   ExitButton = PlacedButton(this, "ExitButton", QStringLiteral("Exit"), 96, 216, 75, 25);
 
@@ -46,12 +43,8 @@ Traceresults_form::Traceresults_form(RaceState& race, Prompter& prompter, Docume
 
 RaceResultsOptions Traceresults_form::Options() const {
   RaceResultsOptions options;
-  options.ShowCarNumber = CarNumber_Checkbox->isChecked();
-  options.ShowCarName = CarName_Checkbox->isChecked();
-  options.ShowRacerName = RacerName_Checkbox->isChecked();
-  options.ShowHeatTimes = HeatTimes_Checkbox->isChecked();
-  options.UseColor = Color_CheckBox->isChecked();
-  options.ShowAverageTimes = AverageTimes_CheckBox->isChecked();
+  for (size_t i = 0; i < kRaceResultsItems.size(); ++i)
+    options.*kRaceResultsItems[i].Flag = OptionBoxes[i]->isChecked();
   return options;
 }
 

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include <array>
+
 #include "child_window.h"
 #include "document_opener.h"
 #include "prompter.h"
@@ -28,12 +30,9 @@ class Traceresults_form : public ChildWindow {
 
   QGroupBox* RaceResults_GroupBox;
   QPushButton* Generate_Colorful_Race_Results;
-  QCheckBox* CarNumber_Checkbox;
-  QCheckBox* CarName_Checkbox;
-  QCheckBox* RacerName_Checkbox;
-  QCheckBox* HeatTimes_Checkbox;
-  QCheckBox* Color_CheckBox;
-  QCheckBox* AverageTimes_CheckBox;
+  // One check box per item of kRaceResultsItems, in its order (CarNumber_Checkbox ..
+  // AverageTimes_CheckBox).
+  std::array<QCheckBox*, kRaceResultsItems.size()> OptionBoxes{};
   QPushButton* ExitButton;
 
  public slots:

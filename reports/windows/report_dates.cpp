@@ -3,26 +3,13 @@
 #include <langinfo.h>
 
 #include <cstdlib>
-#include <ctime>
 
 #include <QString>
 
 namespace velmora {
 
 std::string ShortDateText(const QDate& date) {
-  std::tm day{};
-  day.tm_year = date.year() - 1900;
-  day.tm_mon = date.month() - 1;
-  day.tm_mday = date.day();
-  day.tm_wday = date.dayOfWeek() % 7;
-  day.tm_yday = date.dayOfYear() - 1;
-  char text[128];
-  const size_t length = std::strftime(text, sizeof text, "%x", &day);
-  return std::string(text, length);
-}
-
-std::string TodayShortDateText() {
-  return ShortDateText(QDate::currentDate());
+  return ShortDateText(date.year(), date.month(), date.day());
 }
 
 QChar LocaleDateSeparator() {

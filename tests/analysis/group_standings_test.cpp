@@ -9,7 +9,7 @@ namespace velmora {
 namespace {
 
 using testing::MakeRace;
-using testing::Secs;
+using testing::Seconds;
 
 TEST(GroupStandings, EachGroupInItsOwnOrder) {
   RaceState race = MakeRace(7, 2, {{1, 2}});
@@ -20,7 +20,7 @@ TEST(GroupStandings, EachGroupInItsOwnOrder) {
   };
   for (size_t i = 0; i < 7; ++i) {
     race.Cars.Items[i].Group = racers[i].first;
-    race.Cars.Items[i].Score = Secs(racers[i].second);
+    race.Cars.Items[i].Score = Seconds(racers[i].second);
   }
   const std::vector<GroupStanding> standings = ComputeGroupStandings(race);
   ASSERT_EQ(standings.size(), 3u);
@@ -35,7 +35,7 @@ TEST(GroupStandings, EachGroupInItsOwnOrder) {
   EXPECT_EQ(placeAndCar,
             (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {2, 0}, {3, 6}, {4, 2}}));
   EXPECT_EQ(standings[0].Places[0].Name, "Car 4");
-  EXPECT_EQ(standings[0].Places[0].Score, Secs(3.1));
+  EXPECT_EQ(standings[0].Places[0].Score, Seconds(3.1));
   EXPECT_EQ(standings[0].Places[3].Score, Currency());
 
   // Bears: the tie keeps racer order; racer 5 (no group) is nowhere.

@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 using testing::MakeRace;
-using testing::Secs;
+using testing::Seconds;
 
 // A raced round in which heat i gives lane l the i-th time of times[l]; a
 // lane whose list has run out is empty. Every run is a different car.
@@ -34,7 +34,7 @@ RaceState RaceOfLaneTimes(const std::vector<std::vector<double>>& times) {
     heat.Raced = true;
     for (size_t l = 0; l < times.size(); ++l) {
       if (h < times[l].size())
-        heat.Times[l] = Secs(times[l][h]);
+        heat.Times[l] = Seconds(times[l][h]);
     }
   }
   return race;
@@ -119,12 +119,12 @@ TEST(LaneBias, CountsOnlyCarsRunsOfRacedHeats) {
   for (size_t h = 0; h < times.size(); ++h) {
     THeat& heat = race.Rounds[0].Heats[h];
     heat.Raced = h != 3;
-    heat.Times = {Secs(times[h][0]), Secs(times[h][1])};
+    heat.Times = {Seconds(times[h][0]), Seconds(times[h][1])};
   }
   // Neither a spare heat nor a round beyond RoundCount is a heat of the race.
-  race.Rounds[0].Heats.back() = THeat{{1, 2}, {Secs(9), Secs(9)}, {}, true};
+  race.Rounds[0].Heats.back() = THeat{{1, 2}, {Seconds(9), Seconds(9)}, {}, true};
   THeats beyond;
-  beyond.Heats = {THeat{{1, 2}, {Secs(9), Secs(9)}, {}, true}, THeat{}};
+  beyond.Heats = {THeat{{1, 2}, {Seconds(9), Seconds(9)}, {}, true}, THeat{}};
   race.Rounds.push_back(beyond);
 
   const LaneBias bias = ComputeLaneBias(race);

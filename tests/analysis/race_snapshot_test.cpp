@@ -15,7 +15,7 @@ namespace velmora {
 namespace {
 
 using testing::MakeRace;
-using testing::Secs;
+using testing::Seconds;
 
 // Four cars on two lanes, two heats in round 1 and one in round 2.
 RaceState TwoRounds() {
@@ -38,7 +38,7 @@ void Record(RaceState& race, std::vector<double> seconds) {
   testing::RecordingNotifier notifier;
   std::vector<Currency> times;
   for (double s : seconds)
-    times.push_back(Secs(s));
+    times.push_back(Seconds(s));
   ASSERT_EQ(RecordHeatTimes(race, times, race.CurrentHeat, random, notifier),
             RecordOutcome::kRecorded);
 }
@@ -62,7 +62,7 @@ TEST(RaceSnapshot, CopiesTheRaceAndTheHeatsAroundTheOneOnShow) {
   const SnapshotHeat& raced = snapshot.Rounds[0].Heats[0];
   EXPECT_TRUE(raced.Raced);
   EXPECT_EQ(raced.Lanes[1].Car, 1);
-  EXPECT_EQ(raced.Lanes[1].Time, Secs(3.1));
+  EXPECT_EQ(raced.Lanes[1].Time, Seconds(3.1));
   EXPECT_EQ(raced.Lanes[1].Place, 1);
   EXPECT_EQ(snapshot.OnShow, (HeatRef{1, 1}));
   EXPECT_EQ(snapshot.OnDeck, (HeatRef{1, 2}));
@@ -162,9 +162,9 @@ RaceSnapshot RoundSnapshot(ScoringType scoring) {
     return SnapshotHeat{number, raced, {a, b}};
   };
   round.Heats = {
-      heat(1, true, {0, Secs(3.0), 1}, {1, Secs(3.2), 2}),
-      heat(2, true, {2, Secs(3.1), 2}, {0, Secs(2.9), 1}),
-      heat(3, true, {1, Secs(3.2), 1}, {2, Currency(), 2}),  // car 3 untimed here
+      heat(1, true, {0, Seconds(3.0), 1}, {1, Seconds(3.2), 2}),
+      heat(2, true, {2, Seconds(3.1), 2}, {0, Seconds(2.9), 1}),
+      heat(3, true, {1, Seconds(3.2), 1}, {2, Currency(), 2}),  // car 3 untimed here
   };
   snapshot.Rounds.push_back(round);
   SnapshotRound unraced;
@@ -200,15 +200,15 @@ TEST(RoundResults, RankedByTheRaceScoring) {
     EXPECT_EQ(places, c.places) << static_cast<int>(c.scoring);
   }
   const std::vector<RoundResultRow> rows = RoundResults(RoundSnapshot(ScoringType::AverageTime), 1);
-  EXPECT_EQ(rows[0].Average, Secs(2.95));
+  EXPECT_EQ(rows[0].Average, Seconds(2.95));
   EXPECT_EQ(rows[0].Wins, 2);
   EXPECT_EQ(rows[1].Runs, 2);  // car 3 ran twice, once untimed
-  EXPECT_EQ(rows[1].Average, Secs(3.1));
+  EXPECT_EQ(rows[1].Average, Seconds(3.1));
 
   // Equal results share a place; an unraced round has cars without results.
   RaceSnapshot tied = RoundSnapshot(ScoringType::AverageTime);
-  tied.Rounds[0].Heats[2].Lanes[1].Time = Secs(3.1);  // car 3: 3.1 and 3.1
-  tied.Rounds[0].Heats[0].Lanes[1].Time = Secs(3.0);  // car 2: 3.0 and 3.2
+  tied.Rounds[0].Heats[2].Lanes[1].Time = Seconds(3.1);  // car 3: 3.1 and 3.1
+  tied.Rounds[0].Heats[0].Lanes[1].Time = Seconds(3.0);  // car 2: 3.0 and 3.2
   const std::vector<RoundResultRow> tiedRows = RoundResults(tied, 1);
   EXPECT_EQ(tiedRows[1].Place, 2);
   EXPECT_EQ(tiedRows[2].Place, 2);
@@ -222,10 +222,10 @@ TEST(RoundResults, PodiumFromTheFinalsOnceRacedElseFromTheStandings) {
   RaceSnapshot snapshot = RoundSnapshot(ScoringType::AverageTime);
   // Car 4 has no result yet although the standings list it first.
   snapshot.Standings = {{1, 3, Currency(), false},
-                        {2, 1, Secs(3), true},
-                        {3, 0, Secs(3.1), true},
-                        {4, 2, Secs(3.2), true}};
-  snapshot.Groups = {{"Tigers", {{1, 2, Secs(3.2), true}}}};
+                        {2, 1, Seconds(3), true},
+                        {3, 0, Seconds(3.1), true},
+                        {4, 2, Seconds(3.2), true}};
+  snapshot.Groups = {{"Tigers", {{1, 2, Seconds(3.2), true}}}};
   Podium podium = PodiumOf(snapshot);
   EXPECT_FALSE(podium.Final);
   ASSERT_EQ(podium.Overall.size(), 3u);

@@ -13,7 +13,7 @@ namespace velmora {
 namespace {
 
 using testing::MakeRace;
-using testing::Secs;
+using testing::Seconds;
 
 TEST(JsonString, EscapesEverythingOutsidePrintableAscii) {
   const std::pair<std::string, std::string> cases[] = {
@@ -81,7 +81,7 @@ RaceState NoSpreadRace() {
   race.Runs = 1;
   for (size_t h = 0; h < 2; ++h) {
     race.Rounds[0].Heats[h].Raced = true;
-    race.Rounds[0].Heats[h].Times = {Secs(3.1), Secs(3.2)};
+    race.Rounds[0].Heats[h].Times = {Seconds(3.1), Seconds(3.2)};
   }
   return race;
 }

@@ -14,7 +14,7 @@ namespace {
 
 using testing::MakeRace;
 using testing::RecordingNotifier;
-using testing::Secs;
+using testing::Seconds;
 
 // Ten racers, one heat each on a single lane, all raced with distinct times
 // unless `averages` says otherwise.
@@ -24,7 +24,7 @@ RaceState TenRacersRaced(std::vector<double> averages) {
     heats.push_back({i});
   RaceState race = MakeRace(10, 1, heats);
   for (size_t h = 0; h < 10; ++h) {
-    race.Rounds[0].Heats[h].Times = {Secs(averages[h])};
+    race.Rounds[0].Heats[h].Times = {Seconds(averages[h])};
     race.Rounds[0].Heats[h].Raced = true;
     race.Rounds[0].Heats[h].Places = {1};
   }
@@ -66,7 +66,7 @@ TEST(AddTieBreakers, ListsLaterMembersThenTheFirstOfEachGroup) {
   RaceState race = MakeRace(7, 4, {});
   double averages[] = {3.0, 3.3, 3.5, 3.5, 3.3, 3.9, 3.3};
   for (size_t i = 0; i < 7; ++i)
-    race.Cars.Items[i].AverageTime = Secs(averages[i]);
+    race.Cars.Items[i].AverageTime = Seconds(averages[i]);
   RecordingNotifier notifier;
   ASSERT_TRUE(AddTieBreakers(race, notifier));
   EXPECT_EQ(notifier.messages, (std::vector<std::string>{"1:4", "1:6", "2:3"}));
@@ -81,13 +81,13 @@ TEST(AddTieBreakers, ListsLaterMembersThenTheFirstOfEachGroup) {
 // a finish has no result to tie with.
 TEST(AddTieBreakers, CarsWithoutAFinishTieWithNobody) {
   RaceState race = MakeRace(4, 2, {});
-  race.Cars.Items[0].AverageTime = Secs(3.1);
-  race.Cars.Items[3].AverageTime = Secs(-2);  // a damaged value is no finish either
+  race.Cars.Items[0].AverageTime = Seconds(3.1);
+  race.Cars.Items[3].AverageTime = Seconds(-2);  // a damaged value is no finish either
   RecordingNotifier notifier;
   EXPECT_FALSE(AddTieBreakers(race, notifier));
   EXPECT_TRUE(notifier.messages.empty());
   EXPECT_EQ(race.RoundCount, 1);
-  race.Cars.Items[2].AverageTime = Secs(3.1);
+  race.Cars.Items[2].AverageTime = Seconds(3.1);
   EXPECT_TRUE(AddTieBreakers(race, notifier));
   EXPECT_EQ(notifier.messages, (std::vector<std::string>{"0:2"}));
   EXPECT_EQ(race.Rounds[1].Heats[0].LaneCars, GeneratePerfectN({3, 1}, 2, 1).Heats[0].LaneCars);
@@ -99,7 +99,7 @@ TEST(AddTieBreakers, ATieTooLargeForPerfectNIsToldOnce) {
   const int32_t racers = static_cast<int32_t>(kMaxPerfectNHeats) + 3;
   RaceState race = MakeRace(racers, 4, {});
   for (int32_t i = 1; i < racers; ++i)
-    race.Cars.Items[static_cast<size_t>(i)].AverageTime = Secs(3.1);
+    race.Cars.Items[static_cast<size_t>(i)].AverageTime = Seconds(3.1);
   RecordingNotifier notifier;
   EXPECT_FALSE(AddTieBreakers(race, notifier));
   EXPECT_EQ(notifier.messages,
@@ -135,7 +135,7 @@ TEST(CheckRaceComplete, FinalsTakeTheBestThreeOfEachGroup) {
   RaceRandom random;
   RecordingNotifier notifier;
   for (int32_t h = 1; h <= 7; ++h)
-    RecordHeatTimes(race, {Secs(times[h - 1])}, h, random, notifier);
+    RecordHeatTimes(race, {Seconds(times[h - 1])}, h, random, notifier);
   EXPECT_EQ(notifier.messages, (std::vector<std::string>{"2"}));
   ASSERT_EQ(race.RoundCount, 2);
   EXPECT_EQ(race.Rounds[1].Name, "Finals");
@@ -166,7 +166,7 @@ TEST(CheckRaceComplete, FewerFinalistsThanLanesLeaveLanesEmpty) {
   RecordingNotifier notifier;
   for (int32_t r = 1; r <= 3; ++r) {
     race.CurrentRound = r;
-    RecordHeatTimes(race, {Secs(3.1 + r * 0.01), Currency(), Currency(), Currency()}, 1, random,
+    RecordHeatTimes(race, {Seconds(3.1 + r * 0.01), Currency(), Currency(), Currency()}, 1, random,
                     notifier);
   }
   ASSERT_EQ(race.RoundCount, 4);
@@ -188,7 +188,7 @@ TEST(BuildFinals, NoCarTwiceInAHeat) {
       for (int32_t g = 0; g < groups; ++g) {
         race.GroupNames.push_back("G" + std::to_string(g));
         race.Cars.Items[g].Group = g;
-        race.Cars.Items[g].Score = Secs(3 + g * 0.1);
+        race.Cars.Items[g].Score = Seconds(3 + g * 0.1);
       }
       RaceRandom random;
       RecordingNotifier notifier;
@@ -218,8 +218,8 @@ TEST(BuildFinals, EmptyGroupContributesNobody) {
   RaceState race = ThreeGroupsWithFinals();
   race.GroupNames.push_back("Nobody");
   for (int32_t i = 0; i < 9; ++i)
-    race.Cars.Items[i].Score = Secs(3.0 + i * 0.01);
-  race.Cars.Items[1].Score = Secs(2.9);
+    race.Cars.Items[i].Score = Seconds(3.0 + i * 0.01);
+  race.Cars.Items[1].Score = Seconds(2.9);
   race.Cars.Items[3].Score = Currency();  // never raced: ranks last in its group
   RaceRandom random;
   RecordingNotifier notifier;
@@ -244,7 +244,7 @@ TEST(CheckRaceComplete, FinalsWithoutFinalistsAppendNothing) {
   RaceRandom random;
   RecordingNotifier notifier;
   for (int32_t h = 1; h <= 3; ++h) {
-    RecordHeatTimes(race, {Secs(3.1 + h), Secs(3.2 + h), Secs(3.3 + h)}, h, random, notifier);
+    RecordHeatTimes(race, {Seconds(3.1 + h), Seconds(3.2 + h), Seconds(3.3 + h)}, h, random, notifier);
   }
   CheckRaceComplete(race, random, notifier);
   EXPECT_EQ(race.RoundCount, 1);
@@ -259,7 +259,7 @@ TEST(CheckRaceComplete, TheFinalsAreRacedOnce) {
   RaceRandom random;
   RecordingNotifier notifier;
   // Each car runs its own time everywhere, so no two averages are equal.
-  auto timeOf = [](int32_t car) { return Secs(3.0 + car * 0.01); };
+  auto timeOf = [](int32_t car) { return Seconds(3.0 + car * 0.01); };
   auto raceRound = [&](int32_t round) {
     race.CurrentRound = round;
     // A copy: the last heat may append a round and move the rounds.

@@ -41,7 +41,7 @@ TEST(CreateRace, HardwareItemsAtTheIntLimits) {
     RaceState race;
     RaceRandom random;
     testing::RecordingNotifier notifier;
-    ASSERT_TRUE(CreateRace(race, setup, random, notifier).CloseWizard);
+    ASSERT_TRUE(CreateRace(race, setup, {}, random, notifier).CloseWizard);
     EXPECT_EQ(race.LightTreePins[0], c.pin) << c.item;
     EXPECT_EQ(race.SolenoidPin, c.pin) << c.item;
     EXPECT_EQ(race.LightTreeDuration, c.duration) << c.item;
@@ -60,7 +60,7 @@ TEST(CreateRace, GroupTextNamesTheFirstMatchingRow) {
   RaceState race;
   RaceRandom random;
   testing::RecordingNotifier notifier;
-  CreateRace(race, setup, random, notifier);
+  CreateRace(race, setup, {}, random, notifier);
   EXPECT_EQ(race.Cars.Items[0].Group, 1);
   EXPECT_EQ(race.Cars.Items[1].Group, 0);
 }

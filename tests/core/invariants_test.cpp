@@ -15,7 +15,7 @@ RaceState RacedRace() {
   RaceState race = testing::MakeRace(3, 2, {{1, 2}, {3, 1}, {2, 3}});
   RaceRandom random;
   testing::RecordingNotifier notifier;
-  RecordHeatTimes(race, {testing::Secs(3.1), testing::Secs(3.2)}, 1, random, notifier);
+  RecordHeatTimes(race, {testing::Seconds(3.1), testing::Seconds(3.2)}, 1, random, notifier);
   return race;
 }
 

@@ -19,7 +19,7 @@ namespace velmora {
 namespace {
 
 using testing::RecordingNotifier;
-using testing::Secs;
+using testing::Seconds;
 
 // Two lanes; Red is cars 1 to 4, Blue cars 5 to 8, each group raced in its
 // own round, the finals method on. Car 4 never finishes.
@@ -71,7 +71,7 @@ class RaceDay : public ::testing::TestWithParam<ScoringType> {
     race.CurrentRound = round;
     std::vector<Currency> times;
     for (double s : seconds)
-      times.push_back(Secs(s));
+      times.push_back(Seconds(s));
     return RecordHeatTimes(race, times, heat, random, notifier);
   }
 
@@ -117,7 +117,7 @@ TEST_P(RaceDay, ScoringTiesFinalsAndCompletionHoldTogether) {
   // Red. Heat 1 is first recorded with a mistaken time for car 2.
   ASSERT_EQ(Record(1, 1, {3.0, 2.9}), RecordOutcome::kRecorded);
   ASSERT_EQ(Record(1, 1, {3.0, 3.2}), RecordOutcome::kRecorded);
-  EXPECT_EQ(race.Cars.Items[1].AverageTime, Secs(3.2));
+  EXPECT_EQ(race.Cars.Items[1].AverageTime, Seconds(3.2));
   // Heat 2 comes in with nobody finishing, and is refused; then car 3 runs.
   EXPECT_EQ(Record(1, 2, {0, 0}), RecordOutcome::kNoTimeAboveZero);
   EXPECT_FALSE(race.Rounds[0].Heats[1].Raced);
@@ -135,7 +135,7 @@ TEST_P(RaceDay, ScoringTiesFinalsAndCompletionHoldTogether) {
   // tie-breaker. The two cars without a finish tie with nobody.
   EXPECT_EQ(RoundNames(), (std::vector<std::string>{"Red", "Blue", "Tie Breakers"}));
   EXPECT_EQ(CarsOf(3), (std::set<int32_t>{1, 5}));
-  EXPECT_EQ(race.Cars.Items[7].AverageTime, Secs(3.5));
+  EXPECT_EQ(race.Cars.Items[7].AverageTime, Seconds(3.5));
   ASSERT_EQ(Record(2, 5, {0, 3.4}), RecordOutcome::kRecorded);
   for (int32_t car : {4, 8}) {
     const TCar& noShow = race.Cars.Items[static_cast<size_t>(car - 1)];
@@ -170,10 +170,10 @@ TEST_P(RaceDay, ScoringTiesFinalsAndCompletionHoldTogether) {
 
   // The standings.
   const TCar& car1 = race.Cars.Items[0];
-  EXPECT_EQ(car1.AverageTime, Secs(2.9333));  // 3.0, 3.0, 2.9, 2.9, 2.9, 2.9
-  EXPECT_EQ(car1.CumulativeTime, Secs(17.6));
-  EXPECT_EQ(race.Cars.Items[1].AverageTime, Secs(3.2667));
-  EXPECT_EQ(race.Cars.Items[5].AverageTime, Secs(3.2833));
+  EXPECT_EQ(car1.AverageTime, Seconds(2.9333));  // 3.0, 3.0, 2.9, 2.9, 2.9, 2.9
+  EXPECT_EQ(car1.CumulativeTime, Seconds(17.6));
+  EXPECT_EQ(race.Cars.Items[1].AverageTime, Seconds(3.2667));
+  EXPECT_EQ(race.Cars.Items[5].AverageTime, Seconds(3.2833));
   switch (scoring) {
     case ScoringType::AverageTime:
     case ScoringType::FastestTime:
@@ -202,8 +202,8 @@ TEST_P(RaceDay, ScoringTiesFinalsAndCompletionHoldTogether) {
   // that are wrong, the standings are the same.
   RaceState again = race;
   for (TCar& car : again.Cars.Items) {
-    car.AverageTime = car.CumulativeTime = car.Score = Secs(99);
-    car.AveragePoints = car.TotalPoints = car.FastestTime = car.WorstTime = Secs(99);
+    car.AverageTime = car.CumulativeTime = car.Score = Seconds(99);
+    car.AveragePoints = car.TotalPoints = car.FastestTime = car.WorstTime = Seconds(99);
   }
   ComputeStandings(again);
   for (size_t i = 0; i < 8; ++i) {

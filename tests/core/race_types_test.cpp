@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "errors.h"
+#include "text_case.h"
 
 namespace velmora {
 namespace {
@@ -74,17 +75,18 @@ TEST(RaceState, StartsEmptyWithNoFinalsMatchingTheMethod) {
   }
 }
 
-TEST(TimerKinds, ListItemsMapToKinds) {
+TEST(TimerKinds, TypeTextsAreStoredAndReadBack) {
   TimerKind kinds[] = {TimerKind::NoTimer, TimerKind::MicroWizard, TimerKind::TheJudge,
                        TimerKind::NewBoldDTX000, TimerKind::SmartLine};
   const char* texts[] = {"No Timer", "Microwizard", "TheJudge", "NewBoldDTX000", "SmartLine"};
   for (int item = 0; item < 5; ++item) {
-    EXPECT_EQ(TimerKindFromItem(item), kinds[item]);
-    EXPECT_EQ(TimerItemFromKind(kinds[item]), item);
     EXPECT_EQ(TimerTypeText(kinds[item]), texts[item]);
+    EXPECT_EQ(TimerKindOfTypeText(texts[item]), kinds[item]);
+    EXPECT_EQ(TimerKindOfTypeText(LowerAscii(texts[item])), kinds[item]);
   }
-  EXPECT_EQ(TimerKindFromItem(-1), TimerKind::NoTimer);
-  EXPECT_EQ(TimerKindFromItem(5), TimerKind::NoTimer);
+  // The list names are not the stored texts.
+  EXPECT_FALSE(TimerKindOfTypeText("NewBold DTX000").has_value());
+  EXPECT_FALSE(TimerKindOfTypeText("").has_value());
 }
 
 }  // namespace

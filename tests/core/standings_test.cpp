@@ -11,12 +11,12 @@ namespace {
 
 using testing::MakeRace;
 using testing::RecordingNotifier;
-using testing::Secs;
+using testing::Seconds;
 
 std::vector<Currency> Times(std::initializer_list<double> seconds) {
   std::vector<Currency> out;
   for (double s : seconds)
-    out.push_back(Secs(s));
+    out.push_back(Seconds(s));
   return out;
 }
 
@@ -51,7 +51,7 @@ TEST(FastestIndex, FirstSmallestBelowTheSentinel) {
   EXPECT_EQ(FastestIndex(Times({3.2, 3.1, 3.1})), 1);
   EXPECT_EQ(FastestIndex(Times({0, 3.1})), 0);
   EXPECT_EQ(FastestIndex({}), 0);
-  EXPECT_EQ(FastestIndex({kSentinelTime, Secs(2)}), 1);
+  EXPECT_EQ(FastestIndex({kSentinelTime, Seconds(2)}), 1);
 }
 
 TEST(RecordHeatTimes, EmptyLaneNoLongerTakesTheWin) {
@@ -87,7 +87,7 @@ TEST(RecordHeatTimes, RecordingAgainReplacesTheResult) {
   RecordHeatTimes(race, Times({3.0, 3.5}), 1, random, notifier);
   RecordHeatTimes(race, Times({4.0, 2.5}), 1, random, notifier);
   const TCar& car1 = race.Cars.Items[0];
-  EXPECT_EQ(car1.AverageTime, Secs(4.0));
+  EXPECT_EQ(car1.AverageTime, Seconds(4.0));
   EXPECT_EQ(car1.Wins, 0);
   EXPECT_EQ(car1.Losses, 1);
   EXPECT_EQ(car1.Places, (TIntArray{2, 0}));
@@ -113,17 +113,17 @@ TEST_P(CarStatisticsTest, FollowTheRecordedHeats) {
   race.IgnoreWorst = c.ignoreWorst;
   for (size_t h = 0; h < c.times.size(); ++h) {
     THeat& heat = race.Rounds[0].Heats[h];
-    heat.Times = {c.times[h], Secs(9)};
+    heat.Times = {c.times[h], Seconds(9)};
     heat.Raced = true;
     AssignPlaces(race, static_cast<int32_t>(h));
   }
   ComputeStandings(race);
   const TCar& car = race.Cars.Items[0];
-  EXPECT_EQ(car.AverageTime, Secs(c.average));
-  EXPECT_EQ(car.WorstTime, Secs(c.worst));
-  EXPECT_EQ(car.CumulativeTime, Secs(c.cumulative));
-  EXPECT_EQ(car.FastestTime, Secs(c.fastest));
-  EXPECT_EQ(car.Score, Secs(c.score));
+  EXPECT_EQ(car.AverageTime, Seconds(c.average));
+  EXPECT_EQ(car.WorstTime, Seconds(c.worst));
+  EXPECT_EQ(car.CumulativeTime, Seconds(c.cumulative));
+  EXPECT_EQ(car.FastestTime, Seconds(c.fastest));
+  EXPECT_EQ(car.Score, Seconds(c.score));
   EXPECT_EQ(car.Times.size(), 1u);
   EXPECT_EQ(car.Places.size(), c.times.size() + 1);
   EXPECT_EQ(car.Places.back(), 0);
@@ -181,8 +181,8 @@ TEST(ComputeStandings, PointsAverageThePlaces) {
   ComputeStandings(race);
   const TCar& car1 = race.Cars.Items[0];  // places 1, 2, 2
   EXPECT_EQ(car1.TotalPoints, Currency::FromWhole(5));
-  EXPECT_EQ(car1.AveragePoints, Secs(1.6667));
-  EXPECT_EQ(car1.Score, Secs(1.6667));
+  EXPECT_EQ(car1.AveragePoints, Seconds(1.6667));
+  EXPECT_EQ(car1.Score, Seconds(1.6667));
   EXPECT_EQ(car1.Wins, 1);
   EXPECT_EQ(car1.Losses, 2);
 }
@@ -269,7 +269,7 @@ TEST(RecordHeatTimes, AHeatWithoutATimeAboveZeroIsRefused) {
   EXPECT_EQ(race.Rounds[0].Heats[0].Times, before.Rounds[0].Heats[0].Times);
   EXPECT_TRUE(race.Rounds[0].Heats[0].Raced);
   EXPECT_FALSE(race.Rounds[0].Heats[1].Raced);
-  EXPECT_EQ(race.Cars.Items[0].AverageTime, Secs(3.0));
+  EXPECT_EQ(race.Cars.Items[0].AverageTime, Seconds(3.0));
   // Only the lanes of the track count: a time beyond them is no finish.
   EXPECT_EQ(RecordHeatTimes(race, Times({0, 0, 0, 0, 5}), 2, random, notifier),
             RecordOutcome::kNoTimeAboveZero);
@@ -291,7 +291,7 @@ TEST(RecordHeatTimes, LargestTimesSaturateInsteadOfWrapping) {
     RecordingNotifier notifier;
     RecordHeatTimes(race, {Currency::FromRaw(kLargest)}, 1, random, notifier);
     RecordHeatTimes(race, {Currency::FromRaw(kLargest)}, 2, random, notifier);
-    RecordHeatTimes(race, {Secs(3)}, 3, random, notifier);
+    RecordHeatTimes(race, {Seconds(3)}, 3, random, notifier);
     const TCar& car = race.Cars.Items[0];
     // The sum is exact before it is stored: less the worst time it is the
     // largest value again, and halved it is right too.
@@ -322,7 +322,7 @@ TLeaders Leaders(std::initializer_list<double> scores) {
   TLeaders leaders;
   int32_t index = 0;
   for (double s : scores) {
-    leaders.Items.push_back({"Car " + std::to_string(index + 1), Secs(s), index});
+    leaders.Items.push_back({"Car " + std::to_string(index + 1), Seconds(s), index});
     ++index;
   }
   return leaders;

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "form1.h"
+#include "privileges.h"
 #include "scripted_prompter.h"
 #include "up_down.h"
 
@@ -520,12 +521,19 @@ class HeatsmithWindowTest : public QObject {
   }
 
   void saveOverAReadOnlyFileShowsTheFileError() {
-    if (geteuid() == 0)
-      QSKIP("root may write any file");
     WriteFile(Path("kept.vrs"), "LANES:2\r\n7,8\r\n");
-    QVERIFY(QFile::setPermissions(Path("kept.vrs"), QFileDevice::ReadOwner));
+    QVERIFY(QFile::setPermissions(Path("kept.vrs"), QFileDevice::ReadOwner | QFileDevice::ReadOther));
     TypeSchedule(2, {"1,2"});
-    SaveAs(Path("kept.vrs"));
+    {
+      // Root may write any file: as root, the save runs as "nobody", for whom
+      // the folder is open and the file read-only.
+      QVERIFY(QFile::setPermissions(folder_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                         QFileDevice::WriteOther | QFileDevice::ExeOther));
+      const velmora::testing::UnprivilegedScope unprivileged;
+      QVERIFY(unprivileged.Ok());
+      SaveAs(Path("kept.vrs"));
+    }
     QCOMPARE(prompter_->Texts(Kind::Error).size(), 1);
     QVERIFY(prompter_->Texts(Kind::Error)[0].contains(QStringLiteral("kept.vrs")));
     QCOMPARE(FileBytes(Path("kept.vrs")), QByteArray("LANES:2\r\n7,8\r\n"));

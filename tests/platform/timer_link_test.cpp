@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "fake_hardware.h"
 #include "pty_pair.h"
 #include "qt_timer_link.h"
-#include "race_fixture.h"
+#include "race_builder.h"
 #include "recording_notifier.h"
 #include "serial_ports.h"
 #include "simulator_process.h"
@@ -56,7 +57,7 @@ class TimerLinkTest : public QObject {
     QtTimerLink link;
     Received got;
     got.Attach(link);
-    link.Open(pty.slavePath);
+    VELMORA_OPEN_OR_FAIL(link, pty.slavePath);
     QVERIFY(link.IsOpen());
     QCOMPARE(link.OpenName(), pty.slavePath);
     pty.Write("A=3.001! B=3.");
@@ -80,7 +81,7 @@ class TimerLinkTest : public QObject {
   void bytesAreSentUnchanged() {
     PtyPair pty;
     QtTimerLink link;
-    link.Open(pty.slavePath);
+    VELMORA_OPEN_OR_FAIL(link, pty.slavePath);
     const std::string bytes =
         TimerStartCommand(TimerKind::SmartLine) + std::string("\x00\xff\n", 3);
     link.Send(bytes);
@@ -95,7 +96,7 @@ class TimerLinkTest : public QObject {
     QtTimerLink link;
     Received got;
     got.Attach(link);
-    link.Open(pty.slavePath);
+    VELMORA_OPEN_OR_FAIL(link, pty.slavePath);
     pty.Write("A=1.000 B=2.000\r\n");
     QTRY_COMPARE(got.lines.size(), std::size_t(1));
     QCOMPARE(got.lines[0], std::string("A=1.000 B=2.000\r\n"));
@@ -106,7 +107,7 @@ class TimerLinkTest : public QObject {
     QtTimerLink link;
     const std::string missing = "/dev/velmora-no-such-port";
     try {
-      link.Open(missing);
+      link.Open(missing, TimerKindInfo(TimerKind::MicroWizard));
       QFAIL("opened a port that does not exist");
     } catch (const SerialPortError& e) {
       const std::string text = e.what();
@@ -114,10 +115,10 @@ class TimerLinkTest : public QObject {
       QVERIFY2(text.find("No such file") != std::string::npos, text.c_str());
     }
     QVERIFY(!link.IsOpen());
-    QVERIFY_THROWS_EXCEPTION(SerialPortError, link.Open(""));
+    QVERIFY_THROWS_EXCEPTION(SerialPortError, link.Open("", TimerKindInfo(TimerKind::MicroWizard)));
     // A failed open leaves the link usable.
     PtyPair pty;
-    link.Open(pty.slavePath);
+    VELMORA_OPEN_OR_FAIL(link, pty.slavePath);
     QVERIFY(link.IsOpen());
   }
 
@@ -127,8 +128,8 @@ class TimerLinkTest : public QObject {
     QtTimerLink link;
     Received got;
     got.Attach(link);
-    link.Open(first.slavePath);
-    link.Open(second.slavePath);
+    VELMORA_OPEN_OR_FAIL(link, first.slavePath);
+    VELMORA_OPEN_OR_FAIL(link, second.slavePath);
     QCOMPARE(link.OpenName(), first.slavePath);
     first.Write("A=1.000\r\n");
     QTRY_COMPARE(got.lines.size(), std::size_t(1));
@@ -146,7 +147,7 @@ class TimerLinkTest : public QObject {
       lines.push_back(line);
       link.Close();
     });
-    link.Open(pty.slavePath);
+    VELMORA_OPEN_OR_FAIL(link, pty.slavePath);
     pty.Write("A=1.000\r\nA=2.000\r\nA=3.000\r\n");
     QTRY_COMPARE(lines.size(), std::size_t(1));
     QTest::qWait(50);
@@ -170,7 +171,7 @@ class TimerLinkTest : public QObject {
       if (lines.size() == 1)
         flooded = pty.WriteWhileRunning(flood);  // as a message box's loop would
     });
-    link.Open(pty.slavePath);
+    VELMORA_OPEN_OR_FAIL(link, pty.slavePath);
     pty.Write("first\r\n");
     QTRY_COMPARE(lines.size(), std::size_t(4001));
     QVERIFY(flooded);
@@ -184,7 +185,7 @@ class TimerLinkTest : public QObject {
     std::vector<std::string> errors;
     link.SetErrorHandler([&](const std::string& message) { errors.push_back(message); });
     const std::string path = pty->slavePath;
-    link.Open(path);
+    VELMORA_OPEN_OR_FAIL(link, path);
     pty->CloseMaster();
     QTRY_VERIFY(!link.IsOpen());
     QCOMPARE(errors.size(), std::size_t(1));
@@ -243,7 +244,7 @@ class TimerLinkTest : public QObject {
     QtTimerLink link;
     Received got;
     got.Attach(link);
-    link.Open(sim.Path());
+    VELMORA_OPEN_OR_FAIL(link, sim.Path());
     const auto timerKind = static_cast<TimerKind>(kind);
     link.Send(TimerStartCommand(timerKind));
     if (timerKind != TimerKind::SmartLine)
@@ -288,7 +289,7 @@ class TimerLinkTest : public QObject {
     QElapsedTimer clock;
     clock.start();
     link.SetLineHandler([&](const std::string& l) { lines.emplace_back(l, clock.elapsed()); });
-    link.Open(sim.Path());
+    VELMORA_OPEN_OR_FAIL(link, sim.Path());
     QTRY_COMPARE(lines.size(), std::size_t(2));
     QCOMPARE(lines[0].first, std::string("A=3.001! B=3.002\"\r\n"));
     QCOMPARE(lines[1].first, std::string("A=3.100\" B=3.050!\r\n"));
@@ -373,10 +374,7 @@ class TimerLinkTest : public QObject {
   }
 
   void steadyClockWaitsInRealTime() {
-    struct NullPort : PortOutput {
-      int writes = 0;
-      void PortOut(uint16_t, uint8_t) override { ++writes; }
-    } port;
+    testing::RecordingPortOutput port;
     RaceState race;
     race.LightTreeEnabled = true;
     race.LightTreePins = {3, 4, 5, 6, 7, 8};
@@ -392,7 +390,7 @@ class TimerLinkTest : public QObject {
     // under one millisecond of real time.
     QVERIFY2(timer.elapsed() >= 130 - 6, QByteArray::number(timer.elapsed()));
     QVERIFY2(timer.elapsed() < 1000, QByteArray::number(timer.elapsed()));
-    QCOMPARE(port.writes, 6);
+    QCOMPARE(port.writes.size(), std::size_t(6));
   }
 };
 

@@ -8,7 +8,7 @@
 namespace velmora {
 namespace {
 
-using testing::Secs;
+using testing::TenThousandths;
 
 RaceState TwoRacerRace() {
   RaceState race;

@@ -1,6 +1,7 @@
 // Whole reports of the fixture race against the files they must equal, byte
 // for byte. Run with VELMORA_UPDATE_GOLDEN=1 to rewrite the files after a
-// deliberate change (and read the difference before committing it).
+// deliberate change (and read the difference before committing it); CI (the
+// CI variable set) refuses that, so a run there can never bless its output.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,6 +41,8 @@ TEST_P(GoldenReport, MatchesGoldenFileWhole) {
   std::string goldenPath = std::string(VELMORA_TEST_DATA) + "/reports/" + c.golden;
 
   if (std::getenv("VELMORA_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(std::getenv("CI") == nullptr)
+        << "VELMORA_UPDATE_GOLDEN is refused where CI is set: golden files are updated by hand";
     std::ofstream(goldenPath, std::ios::binary) << actual;
   }
   std::string expected = ReadBytes(goldenPath);

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-using testing::Secs;
+using testing::TenThousandths;
 
 struct LaneCase {
   const char* name;
@@ -33,7 +33,7 @@ RaceState OneLaneRace(const std::vector<int64_t>& times) {
   race.Lanes = {{"Only", 0}};
   THeats round;
   for (size_t i = 0; i < times.size(); ++i) {
-    round.Heats.push_back(testing::Heat({1}, {Secs(times[i])}, {1}, i % 2 == 0));
+    round.Heats.push_back(testing::Heat({1}, {TenThousandths(times[i])}, {1}, i % 2 == 0));
   }
   round.Heats.push_back(THeat{});
   race.Rounds = {round};
@@ -86,13 +86,13 @@ TEST(LaneStatistics, WalksOnlyTheRealHeatsOfTheRoundsInUse) {
   RaceState race = OneLaneRace({30000});
   // The spare heat and a spare round after RoundCount hold times that must
   // not be counted.
-  race.Rounds[0].Heats.back().Times = {Secs(90000)};
+  race.Rounds[0].Heats.back().Times = {TenThousandths(90000)};
   THeats spareRound;
-  spareRound.Heats = {testing::Heat({1}, {Secs(80000)}, {1}, true), THeat{}};
+  spareRound.Heats = {testing::Heat({1}, {TenThousandths(80000)}, {1}, true), THeat{}};
   race.Rounds.push_back(spareRound);
   // A second round in use, with a heat whose lists are shorter than the lanes.
   THeats second;
-  second.Heats = {testing::Heat({1, 2}, {Secs(32000), Secs(1)}, {1, 2}, true),
+  second.Heats = {testing::Heat({1, 2}, {TenThousandths(32000), TenThousandths(1)}, {1, 2}, true),
                   testing::Heat({}, {}, {}, false), THeat{}};
   race.Rounds.insert(race.Rounds.begin() + 1, second);
   race.RoundCount = 2;

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-using testing::Secs;
+using testing::TenThousandths;
 
 // Two lanes, one racer: heat 1 has the car in lane 1 (3.1 s) and lane 2
 // empty.
@@ -22,10 +22,10 @@ RaceState OneCarRace() {
   race.Cars.Items = {testing::Car("Ann", "Bolt", "7", -1)};
   race.RacerCount = 1;
   THeats round;
-  round.Heats = {testing::Heat({1, 0}, {Secs(31000), Secs(0)}, {2, 1}, true), THeat{}};
+  round.Heats = {testing::Heat({1, 0}, {TenThousandths(31000), TenThousandths(0)}, {2, 1}, true), THeat{}};
   race.Rounds = {round};
   race.RoundCount = 1;
-  race.Leaders.Items = {{"Bolt", Secs(31000), 0}};
+  race.Leaders.Items = {{"Bolt", TenThousandths(31000), 0}};
   return race;
 }
 
@@ -99,7 +99,7 @@ TEST(RaceResults, HeatTimeIsTheHeatsTimeEntryRacedOrNot) {
   RaceState race = OneCarRace();
   race.Cars.Items.push_back(testing::Car("Ben", "Comet", "8", -1));
   race.RacerCount = 2;
-  race.Rounds[0].Heats[0] = testing::Heat({2, 1}, {Secs(0), Secs(34000)}, {}, false);
+  race.Rounds[0].Heats[0] = testing::Heat({2, 1}, {TenThousandths(0), TenThousandths(34000)}, {}, false);
   std::vector<std::string> cells =
       FirstHeatCells(RaceResultsLines(race, RaceResultsOptions{}, "d"), 2);
   ASSERT_EQ(cells.size(), 2u);
@@ -122,7 +122,7 @@ RaceState TwoRoundsOfThree() {
   race.LaneCount = 1;
   THeats round;
   for (int h = 0; h < 3; ++h)
-    round.Heats.push_back(testing::Heat({1}, {Secs(0)}, {}, false));
+    round.Heats.push_back(testing::Heat({1}, {TenThousandths(0)}, {}, false));
   round.Heats.push_back(THeat{});
   race.Rounds = {round, round};
   race.RoundCount = 2;
@@ -194,7 +194,7 @@ TEST(RaceResults, StandingsTableHasGroupColumnOnlyWithGroups) {
 TEST(RaceResults, StandingsListOnlyTheRacersCounted) {
   RaceState race = OneCarRace();
   // Leaders left longer than RacerCount, e.g. by a larger earlier race.
-  race.Leaders.Items.push_back({"Ghost", Secs(1), 7});
+  race.Leaders.Items.push_back({"Ghost", TenThousandths(1), 7});
   std::vector<std::string> lines = RaceResultsLines(race, RaceResultsOptions{}, "d");
   EXPECT_EQ(
       std::count(lines.begin(), lines.end(), "<TD BGCOLOR=#C0C0C0><STRONG>Bolt</STRONG></TD>"), 1);

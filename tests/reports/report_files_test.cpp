@@ -129,8 +129,8 @@ TEST(ReportFiles, DamagedRaceIsReadOnlyWithinItsLists) {
   race.RacerCount = 9;
   race.Rounds[0].Heats[0].LaneCars = {1, 99, -3};
   race.Rounds[0].Heats[1].Times.clear();
-  race.Leaders.Items.push_back({"Lost", testing::Secs(1), 42});
-  race.Leaders.Items.push_back({"Negative", testing::Secs(1), -2});
+  race.Leaders.Items.push_back({"Lost", testing::TenThousandths(1), 42});
+  race.Leaders.Items.push_back({"Negative", testing::TenThousandths(1), -2});
   race.Cars.Items[0].Group = 2;
 
   std::vector<std::string> schedule = ScheduleSheetLines(race);

@@ -6,22 +6,14 @@
 // race file.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "race_builder.h"
 #include "race_types.h"
+#include "temp_folder.h"
 
 namespace velmora::testing {
-
-inline Currency Secs(int64_t tenThousandths) {
-  return Currency::FromRaw(tenThousandths);
-}
 
 inline THeat Heat(TIntArray cars, std::vector<Currency> times, TIntArray places, bool raced) {
   THeat heat;
@@ -44,10 +36,10 @@ inline TCar Car(std::string racer, std::string car, std::string number, int32_t 
 
 inline void SetResults(TCar& car, int64_t average, int64_t cumulative, int64_t averagePoints,
                        int64_t totalPoints, int32_t wins, int32_t losses) {
-  car.AverageTime = Secs(average);
-  car.CumulativeTime = Secs(cumulative);
-  car.AveragePoints = Secs(averagePoints);
-  car.TotalPoints = Secs(totalPoints);
+  car.AverageTime = TenThousandths(average);
+  car.CumulativeTime = TenThousandths(cumulative);
+  car.AveragePoints = TenThousandths(averagePoints);
+  car.TotalPoints = TenThousandths(totalPoints);
   car.Wins = wins;
   car.Losses = losses;
   car.Score = car.AverageTime;
@@ -64,17 +56,17 @@ inline RaceState FixtureRace() {
 
   THeats first;
   first.Heats = {
-      Heat({1, 2, 3}, {Secs(31000), Secs(32500), Secs(33333)}, {1, 2, 3}, true),
+      Heat({1, 2, 3}, {TenThousandths(31000), TenThousandths(32500), TenThousandths(33333)}, {1, 2, 3}, true),
       // Lane 3 is empty; the timer still reported a time for it.
-      Heat({2, 3, 0}, {Secs(30000), Secs(35000), Secs(99999)}, {1, 2, 3}, true),
-      Heat({3, 4, 1}, {Secs(0), Secs(0), Secs(0)}, {}, false),
+      Heat({2, 3, 0}, {TenThousandths(30000), TenThousandths(35000), TenThousandths(99999)}, {1, 2, 3}, true),
+      Heat({3, 4, 1}, {TenThousandths(0), TenThousandths(0), TenThousandths(0)}, {}, false),
       THeat{},
   };
   THeats second;
   second.Name = "Tie Breakers";
   second.Heats = {
-      Heat({4, 1, 2}, {Secs(29876), Secs(30001), Secs(31235)}, {1, 2, 3}, true),
-      Heat({0, 4, 3}, {Secs(0), Secs(0), Secs(0)}, {}, false),
+      Heat({4, 1, 2}, {TenThousandths(29876), TenThousandths(30001), TenThousandths(31235)}, {1, 2, 3}, true),
+      Heat({0, 4, 3}, {TenThousandths(0), TenThousandths(0), TenThousandths(0)}, {}, false),
       THeat{},
   };
   race.Rounds = {first, second};
@@ -94,50 +86,14 @@ inline RaceState FixtureRace() {
   SetResults(race.Cars.Items[2], 34166, 68333, 25000, 50000, 0, 2);
   SetResults(race.Cars.Items[3], 29876, 29876, 10000, 10000, 1, 0);
   race.Leaders.Items = {
-      {"Ember", Secs(29876), 3},
-      {"Bolt", Secs(30500), 0},
-      {"R&D <Fast>", Secs(31245), 1},
-      {"Dash", Secs(34166), 2},
+      {"Ember", TenThousandths(29876), 3},
+      {"Bolt", TenThousandths(30500), 0},
+      {"R&D <Fast>", TenThousandths(31245), 1},
+      {"Dash", TenThousandths(34166), 2},
   };
   return race;
 }
 
 inline const char* kFixtureDate = "12/11/2026";
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-inline bool FileExists(const std::string& path) {
-  return access(path.c_str(), F_OK) == 0;
-}
-
-// A fresh folder for the files one test writes, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/velmora-reports-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()))
-      path_ = name.data();
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty())
-      std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace velmora::testing

@@ -23,7 +23,7 @@ using testing::DataPath;
 using testing::InChildWithin;
 using testing::ReadBytes;
 using testing::RecordingNotifier;
-using testing::ScratchDir;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 struct Reader {
@@ -60,7 +60,7 @@ const Reader kReaders[] = {
 struct FileKind {
   const char* name;
   // Makes the path in `dir`; returns it.
-  std::function<std::string(const ScratchDir& dir)> make;
+  std::function<std::string(const TempFolder& dir)> make;
   const char* reason;
 };
 
@@ -72,7 +72,7 @@ class UnreadableFile : public ::testing::TestWithParam<FileKind> {};
 
 TEST_P(UnreadableFile, IsRefusedByEveryReaderWithoutWaiting) {
   const FileKind& kind = GetParam();
-  ScratchDir dir;
+  TempFolder dir;
   const std::string path = kind.make(dir);
   for (const Reader& reader : kReaders) {
     // In a child process: a reader that blocks is killed after 10 seconds.
@@ -90,29 +90,29 @@ TEST_P(UnreadableFile, IsRefusedByEveryReaderWithoutWaiting) {
 
 const FileKind kKinds[] = {
     {"Fifo",
-     [](const ScratchDir& dir) {
+     [](const TempFolder& dir) {
        const std::string path = dir.File("fifo.vsr");
        mkfifo(path.c_str(), 0600);
        return path;
      },
      "not a regular file"},
-    {"CharacterDevice", [](const ScratchDir&) { return std::string("/dev/zero"); },
+    {"CharacterDevice", [](const TempFolder&) { return std::string("/dev/zero"); },
      "not a regular file"},
     {"LinkToAFifo",
-     [](const ScratchDir& dir) {
+     [](const TempFolder& dir) {
        mkfifo(dir.File("fifo").c_str(), 0600);
        symlink("fifo", dir.File("link.vsr").c_str());
        return dir.File("link.vsr");
      },
      "not a regular file"},
     {"Folder",
-     [](const ScratchDir& dir) {
+     [](const TempFolder& dir) {
        mkdir(dir.File("folder.vsr").c_str(), 0700);
        return dir.File("folder.vsr");
      },
      "Is a directory"},
     {"OverTheSizeLimit",
-     [](const ScratchDir& dir) {
+     [](const TempFolder& dir) {
        // Sparse: no disk space and no time to make.
        const std::string path = dir.File("huge.vsr");
        WriteBytes(path, "");
@@ -121,7 +121,7 @@ const FileKind kKinds[] = {
        return path;
      },
      "larger than 128 MiB, the most Velmora reads"},
-    {"Missing", [](const ScratchDir& dir) { return dir.File("none.vsr"); },
+    {"Missing", [](const TempFolder& dir) { return dir.File("none.vsr"); },
      "No such file or directory"},
 };
 
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFile, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadableFile, ALinkToARegularFileReadsAsTheFile) {
-  ScratchDir dir;
+  TempFolder dir;
   WriteBytes(dir.File("list"), "RACER:1\r\nRACERNAME:Ann\r\nCARNAME:Bolt\r\nCARNUMBER:1\r\n\r\n");
   WriteBytes(dir.File("schedule"), "LANES:2\r\n1,2\r\n");
   symlink(DataPath("two-lane.vsr").c_str(), dir.File("race.vsr").c_str());

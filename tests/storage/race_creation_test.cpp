@@ -8,7 +8,9 @@
 #include "race_displays.h"
 #include "race_file.h"
 #include "race_generation.h"
+#include "race_builder.h"
 #include "race_invariants.h"
+#include "race_schedule.h"
 #include "recording_notifier.h"
 #include "storage_test_util.h"
 
@@ -17,7 +19,7 @@ namespace {
 
 using testing::ReadBytes;
 using testing::RecordingNotifier;
-using testing::ScratchDir;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 const char kConfirm[] =
@@ -30,19 +32,9 @@ const char kStearnsSmall[] =
     "Error: Not enough Racers for Lane rotation\n\rRacer count must be 3 greater than lane count.";
 
 RaceSetup SetupOf(int racers, int lanes, const std::vector<std::string>& groups = {}) {
-  RaceSetup setup;
-  setup.LanesItem = lanes - 1;
-  setup.LaneRows.assign(static_cast<size_t>(lanes), LaneRow());
-  setup.RacerRows.clear();
-  for (int i = 1; i <= racers; ++i) {
-    RacerRow row{"Racer " + std::to_string(i), "Car " + std::to_string(i),
-                 "Racer " + std::to_string(i), std::to_string(i), ""};
-    if (static_cast<size_t>(i - 1) < groups.size())
-      row.Group = groups[i - 1];
-    setup.RacerRows.push_back(row);
-  }
-  setup.NextRacerRow = {"Racer " + std::to_string(racers + 1), "", "", std::to_string(racers + 1),
-                        ""};
+  RaceSetup setup = testing::SetupWithRacers(racers, lanes, "Racer ");
+  for (size_t i = 0; i < groups.size() && i < setup.RacerRows.size(); ++i)
+    setup.RacerRows[i].Group = groups[i];
   return setup;
 }
 
@@ -58,7 +50,7 @@ RaceState ExistingRace() {
   RaceRandom random;
   RecordingNotifier notifier;
   RaceSetup setup = SetupOf(5, 3);
-  EXPECT_TRUE(CreateRace(race, setup, random, notifier).InitDisplays);
+  EXPECT_TRUE(CreateRace(race, setup, ReadScheduleLines, random, notifier).InitDisplays);
   NoRaceDisplays displays;
   InitRaceDisplays(race, displays);
   return race;
@@ -75,7 +67,7 @@ TEST(CreateRace, TooFewRacersChangesNothing) {
   RaceState race;
   RaceRandom random;
   RecordingNotifier notifier;
-  CreateRaceResult result = CreateRace(race, SetupOf(2, 3), random, notifier);
+  CreateRaceResult result = CreateRace(race, SetupOf(2, 3), ReadScheduleLines, random, notifier);
   EXPECT_FALSE(result.CloseWizard);
   EXPECT_FALSE(result.InitDisplays);
   EXPECT_EQ(notifier.messages, (std::vector<std::string>{kTooFew}));
@@ -89,10 +81,10 @@ TEST(CreateRace, DeclinedReplacementStillChecksTheRacers) {
   RaceRandom random;
   RecordingNotifier notifier;
   notifier.answers = {false, false};
-  EXPECT_FALSE(CreateRace(race, SetupOf(2, 3), random, notifier).CloseWizard);
+  EXPECT_FALSE(CreateRace(race, SetupOf(2, 3), ReadScheduleLines, random, notifier).CloseWizard);
   EXPECT_EQ(notifier.questions, (std::vector<std::string>{kConfirm}));
   EXPECT_EQ(notifier.messages, (std::vector<std::string>{kTooFew}));
-  EXPECT_FALSE(CreateRace(race, SetupOf(6, 3), random, notifier).CloseWizard);
+  EXPECT_FALSE(CreateRace(race, SetupOf(6, 3), ReadScheduleLines, random, notifier).CloseWizard);
   EXPECT_EQ(notifier.messages.size(), 1u);
   ExpectSameRace(race, before);
 }
@@ -101,7 +93,7 @@ TEST(CreateRace, FourRacersOnFourLanes) {
   RaceState race;
   RaceRandom random;
   RecordingNotifier notifier;
-  CreateRaceResult result = CreateRace(race, SetupOf(4, 4), random, notifier);
+  CreateRaceResult result = CreateRace(race, SetupOf(4, 4), ReadScheduleLines, random, notifier);
   EXPECT_TRUE(result.CloseWizard);
   EXPECT_TRUE(result.InitDisplays);
   EXPECT_EQ(result.ScoreCaption, "Avg Time");
@@ -135,7 +127,7 @@ TEST(CreateRace, SettingsAreConverted) {
   RaceSetup setup = SetupOf(3, 3);
   setup.LaneRows = {{"North", "ff0000"}, {"", ""}, {"", "0080FF"}};
   setup.VehicleItem = 4;
-  setup.TimerItem = 2;
+  setup.Timer = TimerKind::TheJudge;
   setup.CheckedPort = "/dev/ttyS0";
   setup.PortItem = 1;
   setup.UseLightTree = true;
@@ -151,7 +143,7 @@ TEST(CreateRace, SettingsAreConverted) {
   setup.LogoPath = "/tmp/logo.png";
   setup.RunsText = "2";
   setup.RunsPosition = 2;
-  CreateRaceResult result = CreateRace(race, setup, random, notifier);
+  CreateRaceResult result = CreateRace(race, setup, ReadScheduleLines, random, notifier);
   EXPECT_EQ(result.ScoreCaption, "Best Time");
   EXPECT_EQ(race.ScoringType, ScoringType::FastestTime);
   EXPECT_EQ(race.Lanes[0].Name, "North");
@@ -176,9 +168,9 @@ TEST(CreateRace, SettingsAreConverted) {
 
   // No timer item and no port keep what the race had.
   RaceSetup unchanged = SetupOf(3, 3);
-  unchanged.TimerItem = -1;
+  unchanged.Timer = std::nullopt;
   unchanged.ScoringItem = -1;
-  CreateRace(race, unchanged, random, notifier);
+  CreateRace(race, unchanged, ReadScheduleLines, random, notifier);
   EXPECT_EQ(race.TimerKind, TimerKind::TheJudge);
   EXPECT_EQ(race.TimerPort, "/dev/ttyS0");
   EXPECT_EQ(race.ScoringType, ScoringType::AverageTime);
@@ -192,7 +184,7 @@ TEST(CreateRace, GroupRoundsHoldTheirMembersOnly) {
   UseGroups(setup, {"Red", "Blue"}, 2);
   setup.LaneRotationChecked = false;
   setup.PerfectNChecked = true;
-  CreateRaceResult result = CreateRace(race, setup, random, notifier);
+  CreateRaceResult result = CreateRace(race, setup, ReadScheduleLines, random, notifier);
   EXPECT_TRUE(result.InitDisplays);
   EXPECT_EQ(race.GroupsMethod, GroupsMethod::NoIntergroup);
   EXPECT_EQ(race.RaceType, RaceType::PerfectN);
@@ -219,7 +211,7 @@ TEST(CreateRace, FinalsMethodClearsNoFinals) {
   RecordingNotifier notifier;
   RaceSetup setup = SetupOf(6, 3, {"A", "A", "A", "B", "B", "B"});
   UseGroups(setup, {"A", "B"}, 1);
-  CreateRace(race, setup, random, notifier);
+  CreateRace(race, setup, ReadScheduleLines, random, notifier);
   EXPECT_EQ(race.GroupsMethod, GroupsMethod::Finals);
   EXPECT_FALSE(race.NoFinals);
   EXPECT_EQ(race.RoundCount, 2);
@@ -253,7 +245,7 @@ TEST_P(GroupSizes, SmallGroupsEmptyTheRace) {
   RaceState race;
   RaceRandom random;
   RecordingNotifier notifier;
-  CreateRaceResult result = CreateRace(race, setup, random, notifier);
+  CreateRaceResult result = CreateRace(race, setup, ReadScheduleLines, random, notifier);
   EXPECT_TRUE(result.CloseWizard);
   EXPECT_EQ(notifier.messages, c.messages);
   EXPECT_EQ(result.InitDisplays, c.messages.empty());
@@ -284,12 +276,12 @@ TEST(CreateRace, WithoutGroupsEarlierGroupNamesAreDropped) {
   RecordingNotifier notifier;
   RaceSetup grouped = SetupOf(8, 4, {"A", "A", "A", "A", "B", "B", "B", "B"});
   UseGroups(grouped, {"A", "B"}, 0);
-  ASSERT_TRUE(CreateRace(race, grouped, random, notifier).InitDisplays);
+  ASSERT_TRUE(CreateRace(race, grouped, ReadScheduleLines, random, notifier).InitDisplays);
 
   // The same racers without groups and two of them on a third group text:
   // nothing is checked against the old names.
   RaceSetup plain = SetupOf(6, 4, {"A", "A", "A", "B", "B", "C"});
-  EXPECT_TRUE(CreateRace(race, plain, random, notifier).InitDisplays);
+  EXPECT_TRUE(CreateRace(race, plain, ReadScheduleLines, random, notifier).InitDisplays);
   EXPECT_TRUE(notifier.messages.empty());
   EXPECT_TRUE(race.GroupNames.empty());
   EXPECT_EQ(race.GroupsMethod, GroupsMethod::NoGroups);
@@ -304,14 +296,14 @@ TEST(CreateRace, PerfectNForTheWholeFieldRunsByTheUpDown) {
   setup.RunsText = "2";
   setup.RunsPosition = 1;
   RaceState rotation;
-  CreateRace(rotation, setup, random, notifier);
+  CreateRace(rotation, setup, ReadScheduleLines, random, notifier);
   EXPECT_EQ(rotation.TotalHeats, 10);
   EXPECT_EQ(rotation.Runs, 1);
 
   setup.LaneRotationChecked = false;
   setup.PerfectNChecked = true;
   RaceState perfect;
-  CreateRace(perfect, setup, random, notifier);
+  CreateRace(perfect, setup, ReadScheduleLines, random, notifier);
   EXPECT_EQ(perfect.TotalHeats, 5);
 }
 
@@ -325,7 +317,7 @@ TEST(CreateRace, APerfectNRoundTooLargeIsRefusedBeforeAnyChange) {
   setup.LaneRotationChecked = false;
   setup.PerfectNChecked = true;
   setup.RunsPosition = 2;
-  const CreateRaceResult result = CreateRace(race, setup, random, notifier);
+  const CreateRaceResult result = CreateRace(race, setup, ReadScheduleLines, random, notifier);
   EXPECT_FALSE(result.CloseWizard);
   ExpectSameRace(race, before);
   EXPECT_EQ(notifier.messages,
@@ -344,7 +336,7 @@ TEST(CreateRace, RefusalsBeforeAnyChange) {
   badRuns.RunsText = "two";
   badRuns.LaneRows[0].Color = "XX0000";  // the runs text is checked first
   try {
-    CreateRace(race, badRuns, random, notifier);
+    CreateRace(race, badRuns, ReadScheduleLines, random, notifier);
     FAIL() << "created";
   } catch (const ConversionError& e) {
     EXPECT_STREQ(e.what(), "'two' is not a valid integer value");
@@ -353,7 +345,7 @@ TEST(CreateRace, RefusalsBeforeAnyChange) {
 
   RaceSetup badColour = SetupOf(6, 3);
   badColour.LaneRows[2].Color = "12G456";
-  EXPECT_THROW(CreateRace(race, badColour, random, notifier), ConversionError);
+  EXPECT_THROW(CreateRace(race, badColour, ReadScheduleLines, random, notifier), ConversionError);
   ExpectSameRace(race, before);
 
   RaceSetup missing = SetupOf(6, 3);
@@ -361,7 +353,7 @@ TEST(CreateRace, RefusalsBeforeAnyChange) {
   missing.ImportSchedule = true;
   missing.ImportPath = "/no/such/heats.vrs";
   missing.RunsText = "not used when importing";
-  EXPECT_THROW(CreateRace(race, missing, random, notifier), FileError);
+  EXPECT_THROW(CreateRace(race, missing, ReadScheduleLines, random, notifier), FileError);
   ExpectSameRace(race, before);
   EXPECT_EQ(notifier.questions.size(), 3u);  // asked each time
 }
@@ -436,7 +428,7 @@ TEST(CreateRace, TextsTheRaceFileCannotHoldAreRefusedBeforeAnyChange) {
     RecordingNotifier notifier;
     RaceSetup setup = SetupOf(6, 3);
     c.change(setup);
-    const CreateRaceResult result = CreateRace(race, setup, random, notifier);
+    const CreateRaceResult result = CreateRace(race, setup, ReadScheduleLines, random, notifier);
     EXPECT_FALSE(result.CloseWizard);
     EXPECT_EQ(notifier.messages, std::vector<std::string>{c.message});
     ExpectSameRace(race, before);
@@ -449,13 +441,13 @@ TEST(CreateRace, TextsTheRaceFileCannotHoldAreRefusedBeforeAnyChange) {
   RaceSetup badRuns = SetupOf(6, 3);
   badRuns.RunsText = "two";
   badRuns.RaceName = "a\nb";
-  EXPECT_THROW(CreateRace(race, badRuns, random, notifier), ConversionError);
+  EXPECT_THROW(CreateRace(race, badRuns, ReadScheduleLines, random, notifier), ConversionError);
   RaceSetup missing = SetupOf(6, 3);
   missing.GenerateSchedule = false;
   missing.ImportSchedule = true;
   missing.ImportPath = "/no/such/heats.vrs";
   missing.RaceName = "a\nb";
-  EXPECT_THROW(CreateRace(race, missing, random, notifier), FileError);
+  EXPECT_THROW(CreateRace(race, missing, ReadScheduleLines, random, notifier), FileError);
   EXPECT_TRUE(notifier.messages.empty());
 }
 
@@ -474,7 +466,7 @@ TEST(CreateRace, TextsThatDoNotReachTheFileAreLeftAlone) {
     RaceState race;
     RaceRandom random;
     RecordingNotifier notifier;
-    EXPECT_TRUE(CreateRace(race, setup, random, notifier).InitDisplays);
+    EXPECT_TRUE(CreateRace(race, setup, ReadScheduleLines, random, notifier).InitDisplays);
     EXPECT_TRUE(notifier.messages.empty()) << notifier.messages.front();
   }
 }
@@ -512,7 +504,7 @@ TEST(CreateRace, RoundsWithoutHeatsOrBeyondTheLimitAreRefusedBeforeAnyChange) {
     setup.LaneRotationChecked = !c.stearns;
     setup.StearnsChecked = c.stearns;
     setup.RunsText = c.runs;
-    const CreateRaceResult result = CreateRace(race, setup, random, notifier);
+    const CreateRaceResult result = CreateRace(race, setup, ReadScheduleLines, random, notifier);
     if (c.message.empty()) {
       EXPECT_TRUE(result.InitDisplays);
       EXPECT_GT(race.TotalHeats, 99000);
@@ -526,7 +518,7 @@ TEST(CreateRace, RoundsWithoutHeatsOrBeyondTheLimitAreRefusedBeforeAnyChange) {
 }
 
 TEST(CreateRace, ImportFitsTheScheduleToTheRace) {
-  ScratchDir dir;
+  TempFolder dir;
   WriteBytes(dir.File("heats.vrs"), "LANES:3\r\n1,2,3\r\n4,6,1\r\n2,3,9\r\n");
   RaceSetup setup = SetupOf(4, 4);
   setup.GenerateSchedule = false;
@@ -536,7 +528,7 @@ TEST(CreateRace, ImportFitsTheScheduleToTheRace) {
   RaceState race;
   RaceRandom random;
   RecordingNotifier notifier;
-  CreateRaceResult result = CreateRace(race, setup, random, notifier);
+  CreateRaceResult result = CreateRace(race, setup, ReadScheduleLines, random, notifier);
   EXPECT_TRUE(result.InitDisplays);
   EXPECT_EQ(notifier.messages,
             (std::vector<std::string>{"Schedule names racer 6 but the race has 4 racers"}));
@@ -550,7 +542,7 @@ TEST(CreateRace, ImportFitsTheScheduleToTheRace) {
 }
 
 TEST(CreateRace, AnInvalidScheduleGivesAnEmptyRound) {
-  ScratchDir dir;
+  TempFolder dir;
   WriteBytes(dir.File("bad.vrs"), "LANES:none\r\n1,2,3\r\n");
   RaceSetup setup = SetupOf(3, 3);
   setup.GenerateSchedule = false;
@@ -559,7 +551,7 @@ TEST(CreateRace, AnInvalidScheduleGivesAnEmptyRound) {
   RaceState race;
   RaceRandom random;
   RecordingNotifier notifier;
-  CreateRaceResult result = CreateRace(race, setup, random, notifier);
+  CreateRaceResult result = CreateRace(race, setup, ReadScheduleLines, random, notifier);
   EXPECT_EQ(notifier.messages, (std::vector<std::string>{"Invalid Race Schedule File"}));
   EXPECT_TRUE(result.InitDisplays);
   EXPECT_EQ(race.RoundCount, 1);
@@ -574,10 +566,10 @@ TEST(CreateRace, ACreatedRaceSurvivesSaveAndLoad) {
   RaceState race;
   RaceRandom random;
   RecordingNotifier notifier;
-  ASSERT_TRUE(CreateRace(race, setup, random, notifier).InitDisplays);
+  ASSERT_TRUE(CreateRace(race, setup, ReadScheduleLines, random, notifier).InitDisplays);
   NoRaceDisplays displays;
   InitRaceDisplays(race, displays);
-  ScratchDir dir;
+  TempFolder dir;
   const std::string first = SaveRace(race, dir.File("created"));
   EXPECT_EQ(first, dir.File("created.vsr"));
   RaceState loaded;

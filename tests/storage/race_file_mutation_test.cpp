@@ -17,7 +17,7 @@ namespace {
 using testing::DataPath;
 using testing::ReadBytes;
 using testing::RecordingNotifier;
-using testing::ScratchDir;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 std::vector<std::string> Mutated(std::vector<std::string> lines, std::mt19937& rng) {
@@ -52,7 +52,7 @@ std::vector<std::string> Mutated(std::vector<std::string> lines, std::mt19937& r
 }
 
 TEST(RaceFileMutation, LoadableFilesRoundTripAndRefusedOnesChangeNothing) {
-  ScratchDir dir;
+  TempFolder dir;
   std::mt19937 rng(20261211);
   int loaded = 0;
   int refused = 0;

@@ -16,7 +16,7 @@ using testing::CountingDisplays;
 using testing::DataPath;
 using testing::ReadBytes;
 using testing::RecordingNotifier;
-using testing::ScratchDir;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 std::string Crlf(const std::vector<std::string>& lines) {
@@ -70,7 +70,7 @@ TEST(RaceFile, TwoLaneExampleLoadsPlacesAndRanks) {
   EXPECT_EQ(l.view.ScoreCaption, "Avg Time");
   EXPECT_EQ(l.view.VehicleItem, 0);
   EXPECT_EQ(l.view.LanesItem, 1);
-  EXPECT_EQ(l.view.TimerItem, 0);
+  EXPECT_EQ(l.view.Timer, TimerKind::NoTimer);
   EXPECT_EQ(l.view.PortItem, 0);
   EXPECT_EQ(l.view.LightTreeTimeItem, 2);
   EXPECT_EQ(l.view.SolenoidDurationItem, 1);
@@ -80,7 +80,7 @@ class RaceFileRoundTrip : public ::testing::TestWithParam<const char*> {};
 
 // Load, save, compare every byte; then load the saved file and save again.
 TEST_P(RaceFileRoundTrip, SavingALoadedFileGivesTheSameBytes) {
-  ScratchDir dir;
+  TempFolder dir;
   const std::string original = ReadBytes(DataPath(GetParam()));
   Loaded first;
   LoadInto(first, DataPath(GetParam()));
@@ -132,7 +132,7 @@ TEST(RaceFile, RichHeaderReachesStateAndWizardView) {
   EXPECT_EQ(v.GroupsMethodItem, 2);
   EXPECT_EQ(v.GroupRows, race.GroupNames);
   EXPECT_EQ(v.VehicleItem, 2);
-  EXPECT_EQ(v.TimerItem, 4);
+  EXPECT_EQ(v.Timer, TimerKind::SmartLine);
   EXPECT_EQ(v.PortItem, 1);
   EXPECT_EQ(v.LightTreePinItems, (std::array<int, 6>{0, 2, 4, 6, 7, 1}));
   EXPECT_EQ(v.LightTreeTimeItem, 4);
@@ -155,7 +155,7 @@ TEST(RaceFile, SaveAppendsTheExtensionUnlessExactlyVsr) {
 }
 
 TEST(RaceFile, SavingOverAnExistingFileReplacesIt) {
-  ScratchDir dir;
+  TempFolder dir;
   WriteBytes(dir.File("r.vsr"), std::string(5000, 'x'));
   Loaded l;
   LoadInto(l, DataPath("two-lane.vsr"));
@@ -166,7 +166,7 @@ TEST(RaceFile, SavingOverAnExistingFileReplacesIt) {
 // A line break typed into a name must not split its line: the rest of the
 // file would shift and the race would not come back.
 TEST(RaceFile, LineBreaksInNamesAreSavedAsSpaces) {
-  ScratchDir dir;
+  TempFolder dir;
   Loaded l;
   LoadInto(l, DataPath("two-lane.vsr"));
   l.race.RaceName = "Spring\r\nDerby";
@@ -198,7 +198,7 @@ TEST(RaceFile, AFullyRacedTieGetsItsTieBreakerRoundOnLoad) {
   // Heat 2 raced with the times of heat 1 exchanged: both cars average the same.
   lines[29] = "LANE:1:2:2.5431";
   lines[30] = "LANE:2:1:2.6102";
-  ScratchDir dir;
+  TempFolder dir;
   WriteBytes(dir.File("tie.vsr"), Crlf(lines));
   Loaded l;
   LoadInto(l, dir.File("tie.vsr"));
@@ -232,7 +232,7 @@ TEST_P(RaceFileOdd, IsReadOrRefusedAsAWhole) {
   std::string bytes;
   for (const std::string& line : lines)
     bytes += line + odd.lineEnd;
-  ScratchDir dir;
+  TempFolder dir;
   WriteBytes(dir.File("odd.vsr"), bytes);
 
   // The race in memory before the load: the richer fixture.
@@ -406,7 +406,7 @@ const OddFile kOddFiles[] = {
        EXPECT_EQ(view.VehicleItem, -1);
        EXPECT_EQ(race.TimerKind, TimerKind::MicroWizard);
        EXPECT_EQ(race.TimerType, "microWIZARD");
-       EXPECT_EQ(view.TimerItem, 1);
+       EXPECT_EQ(view.Timer, TimerKind::MicroWizard);
        EXPECT_EQ(race.ParallelPort, 1000);
        EXPECT_FALSE(view.PortItem.has_value());
        EXPECT_EQ(race.ScoringType, ScoringType::CumulativeTime);
@@ -417,7 +417,7 @@ const OddFile kOddFiles[] = {
      [](const RaceState& race, const LoadedRaceView& view) {
        EXPECT_EQ(race.TimerKind, TimerKind::SmartLine);  // of the race before
        EXPECT_EQ(race.TimerType, "Sundial");
-       EXPECT_FALSE(view.TimerItem.has_value());
+       EXPECT_FALSE(view.Timer.has_value());
      }},
     // Doubled line ends put an empty line after every line: the header
     // then ends half way, and the first line after it, TIMERPORT, belongs
@@ -488,7 +488,7 @@ TEST(RaceFile, NoRacerBlocksLeaveNoRacers) {
   lines.resize(24);
   lines.push_back("");
   lines.push_back("RACER:1");  // the last line: ignored
-  ScratchDir dir;
+  TempFolder dir;
   WriteBytes(dir.File("n.vsr"), Crlf(lines));
   Loaded l;
   LoadInto(l, dir.File("n.vsr"));

@@ -11,6 +11,7 @@
 #include "race_creation.h"
 #include "race_displays.h"
 #include "race_file.h"
+#include "race_schedule.h"
 #include "recording_notifier.h"
 #include "storage_test_util.h"
 
@@ -18,7 +19,7 @@ namespace velmora {
 namespace {
 
 using testing::RecordingNotifier;
-using testing::ScratchDir;
+using testing::TempFolder;
 
 // Pieces that look like the file to its reader: every key, the section
 // words, separators, numbers, blanks and bytes outside ASCII.
@@ -92,7 +93,7 @@ RaceSetup RandomSetup(TextMaker& make) {
 }
 
 TEST(RaceTextRoundTrip, WhatCreationAcceptsLoadsBackIdentically) {
-  ScratchDir dir;
+  TempFolder dir;
   TextMaker make(20260611);
   int accepted = 0;
   int lineBreaks = 0;
@@ -102,7 +103,7 @@ TEST(RaceTextRoundTrip, WhatCreationAcceptsLoadsBackIdentically) {
     RaceState created;
     RaceRandom random;
     RecordingNotifier notifier;
-    const CreateRaceResult result = CreateRace(created, setup, random, notifier);
+    const CreateRaceResult result = CreateRace(created, setup, ReadScheduleLines, random, notifier);
     if (!result.CloseWizard) {
       ASSERT_EQ(notifier.messages.size(), 1u) << "race " << n;
       const std::string& message = notifier.messages[0];

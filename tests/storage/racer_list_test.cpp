@@ -10,11 +10,11 @@ namespace velmora {
 namespace {
 
 using testing::ReadBytes;
-using testing::ScratchDir;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 TEST(RacerList, SavedRowsLoadBackInOrder) {
-  ScratchDir dir;
+  TempFolder dir;
   const std::vector<RacerListRow> rows{
       {"Bolt", "Ann", "1"}, {"Comet: fast", "", "12b"}, {"", "Cleo", ""}};
   std::string written = SaveRacerList(dir.File("field.vrl"), rows);
@@ -80,7 +80,7 @@ std::ostream& operator<<(std::ostream& out, const RefusedList& list) {
 class RacerListRefused : public ::testing::TestWithParam<RefusedList> {};
 
 TEST_P(RacerListRefused, NamesTheFileAndTheLine) {
-  ScratchDir dir;
+  TempFolder dir;
   const std::string path = dir.File("list.vrl");
   WriteBytes(path, GetParam().bytes);
   try {

@@ -23,7 +23,7 @@ namespace {
 using testing::DataPath;
 using testing::ReadBytes;
 using testing::RecordingNotifier;
-using testing::ScratchDir;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 // The names in a folder that start with ".", the temporaries of a save.
@@ -50,7 +50,7 @@ class Save : public ::testing::TestWithParam<bool> {
   void Write(const std::string& path, const std::string& bytes) {
     WriteFileAtomicVia(path, bytes, GetParam());
   }
-  ScratchDir dir_;
+  TempFolder dir_;
 };
 
 TEST_P(Save, ThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, Save, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Unnamed" : "Named"; });
 
 TEST(SaveRace, ThroughALinkKeepsTheLinkAndTheLinkedRaceLoadsSaved) {
-  ScratchDir dir;
+  TempFolder dir;
   RaceState race;
   RaceRandom random;
   RecordingNotifier notifier;

@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 using testing::RecordingNotifier;
-using testing::ScratchDir;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 std::vector<TIntArray> RealHeats(const THeats& round) {
@@ -37,7 +37,7 @@ class ImportScheduleCases : public ::testing::TestWithParam<ScheduleCase> {};
 
 TEST_P(ImportScheduleCases, ReadsTheHeatsOfEachLine) {
   const ScheduleCase& c = GetParam();
-  ScratchDir dir;
+  TempFolder dir;
   WriteBytes(dir.File("s.vrs"), c.bytes);
   RecordingNotifier notifier;
   THeats round = ImportSchedule(dir.File("s.vrs"), notifier);
@@ -99,7 +99,7 @@ TEST(ImportSchedule, AnUnreadableFileThrowsNamingIt) {
 // A heat costs memory whatever its line holds, so the number of heat lines
 // is bounded; both programs' readers refuse a longer file whole.
 TEST(ImportSchedule, MoreHeatsThanTheLimitAreRefused) {
-  ScratchDir dir;
+  TempFolder dir;
   std::string bytes = "LANES:2\n";
   for (size_t i = 0; i < kMaxScheduleHeats; ++i)
     bytes += "1,2\n";

@@ -1,5 +1,6 @@
-// Small helpers shared by the storage tests: a scratch folder and whole-file
-// reads and writes.
+// Small helpers shared by the storage tests: their data files, a reader run
+// in a child process, and a count of display calls. Scratch folders and
+// whole-file reads and writes are the shared ones of temp_folder.h.
 #pragma once
 
 #include <poll.h>
@@ -9,46 +10,17 @@
 
 #include <chrono>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "race_displays.h"
+#include "temp_folder.h"
 
 namespace velmora::testing {
 
 inline std::string DataPath(const std::string& name) {
   return std::string(VELMORA_TEST_DATA) + "/storage/" + name;
 }
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-// A fresh folder under the system's temporary folder, removed at the end.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "velmora-storage-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 // Runs `body` in a child process and returns the text it returns (or the
 // message of what it throws). A child still running after `seconds` is

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <limits>
 
-#include "race_fixture.h"
+#include "race_builder.h"
 #include "timing_fuzz_race.h"
 
 namespace velmora {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "race_fixture.h"
+#include "race_builder.h"
 #include "recording_notifier.h"
 
 namespace velmora {

@@ -5,45 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "fake_hardware.h"
+
 namespace velmora {
 namespace {
 
-// A clock that moves `step` milliseconds at every read and logs what it gave.
-class FakeClock : public Clock {
- public:
-  explicit FakeClock(uint32_t start, uint32_t step = 1) : now_(start), step_(step) {}
-  uint32_t Milliseconds() override {
-    uint32_t t = now_;
-    now_ += step_;
-    reads.push_back(t);
-    return t;
-  }
-  std::vector<uint32_t> reads;
-
- private:
-  uint32_t now_;
-  uint32_t step_;
-};
-
-struct Write {
-  uint16_t address;
-  uint8_t value;
-  std::size_t readsBefore;  // clock reads made before this write
-  bool operator==(const Write&) const = default;
-};
-
-// Records every byte and where in the clock's log it was written.
-class RecordingPort : public PortOutput {
- public:
-  explicit RecordingPort(const FakeClock& clock) : clock_(clock) {}
-  void PortOut(uint16_t address, uint8_t value) override {
-    writes.push_back({address, value, clock_.reads.size()});
-  }
-  std::vector<Write> writes;
-
- private:
-  const FakeClock& clock_;
-};
+using testing::FakeClock;
+using RecordingPort = testing::RecordingPortOutput;
 
 struct Step {
   uint16_t address;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "line_assembler.h"
-#include "race_fixture.h"
+#include "race_builder.h"
+#include "timer_kinds.h"
 #include "race_module.h"
 #include "recording_notifier.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "line_assembler.h"
-#include "race_fixture.h"
+#include "race_builder.h"
 #include "recording_notifier.h"
 #include "timer_protocols.h"
 

@@ -21,7 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using velmora::testing::LoopbackClient;
-using velmora::testing::Secs;
+using velmora::testing::Seconds;
 
 std::shared_ptr<const RaceSnapshot> Snapshot(uint64_t version, const std::string& carName,
                                              double firstTime = 0) {
@@ -29,7 +29,7 @@ std::shared_ptr<const RaceSnapshot> Snapshot(uint64_t version, const std::string
   race.RaceName = "Pack 7";
   race.Cars.Items[0].CarName = carName;
   if (firstTime > 0) {
-    race.Rounds[0].Heats[0].Times = {Secs(firstTime), Secs(firstTime + 0.1)};
+    race.Rounds[0].Heats[0].Times = {Seconds(firstTime), Seconds(firstTime + 0.1)};
     race.Rounds[0].Heats[0].Places = {1, 2};
     race.Rounds[0].Heats[0].Raced = true;
   }

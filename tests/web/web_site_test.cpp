@@ -18,7 +18,7 @@ namespace velmora::web {
 namespace {
 
 using velmora::testing::MakeRace;
-using velmora::testing::Secs;
+using velmora::testing::Seconds;
 
 constexpr const char* kEvil = "<script>alert(\"x\")</script>&'";
 
@@ -36,7 +36,7 @@ std::shared_ptr<const RaceSnapshot> EvilSnapshot() {
     car.Group = 0;
   }
   race.Rounds[0].Name = kEvil;
-  race.Rounds[0].Heats[0].Times = {Secs(3.1), Secs(3.2)};
+  race.Rounds[0].Heats[0].Times = {Seconds(3.1), Seconds(3.2)};
   race.Rounds[0].Heats[0].Places = {1, 2};
   race.Rounds[0].Heats[0].Raced = true;
   ComputeStandings(race);
@@ -88,7 +88,7 @@ TEST(WebSite, PagesShowTheRace) {
   race.RaceName = "Pack 7";
   race.Lanes = {{"Red", 0x0000FF}, {"Blue", 0xFF0000}};
   race.Cars.Items[0].RacerName = "Ann Smith";
-  race.Rounds[0].Heats[0].Times = {Secs(3.1), Secs(3.25)};
+  race.Rounds[0].Heats[0].Times = {Seconds(3.1), Seconds(3.25)};
   race.Rounds[0].Heats[0].Places = {1, 2};
   race.Rounds[0].Heats[0].Raced = true;
   ComputeStandings(race);

@@ -5,16 +5,13 @@
 #include "race_generation.h"
 #include "race_module.h"
 #include "race_random.h"
+#include "silent_notifier.h"
 
 namespace velmora::render {
 
 namespace {
 
-class SilentNotifier : public Notifier {
- public:
-  void Inform(const std::string&) override {}
-  bool Ask(const std::string&) override { return true; }
-};
+using testing::SilentNotifier;
 
 struct DemoRacer {
   const char* car;

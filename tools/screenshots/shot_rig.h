@@ -1,7 +1,7 @@
-// What the screenshot tour needs around Velmora's windows: stand-ins for the
-// hardware (a timer link that opens nothing, a parallel port that records,
-// a clock that steps), a prompter that shows the real message boxes and
-// grabs and answers each one, and the user's actions on controls.
+// What the screenshot tour needs around Velmora's windows besides the
+// hardware stand-ins of the test support (fake_hardware.h): a prompter that
+// shows the real message boxes and grabs and answers each one, and the
+// user's actions on controls.
 #pragma once
 
 #include <QComboBox>
@@ -16,8 +16,6 @@
 
 #include "prompter.h"
 #include "qt_prompter.h"
-#include "start_devices.h"
-#include "timer_link.h"
 
 namespace velmora {
 class TStringGrid;
@@ -39,50 +37,6 @@ class PictureFolder {
   QDir folder_;
   QStringList written_;
   int failures_ = 0;
-};
-
-// A timer link that opens any port and hands lines in from the tour.
-class TourLink : public TimerLink {
- public:
-  void Open(const std::string& name) override {
-    if (!open_)
-      name_ = name;
-    open_ = true;
-  }
-  void Close() override {
-    open_ = false;
-    name_.clear();
-  }
-  bool IsOpen() const override { return open_; }
-  std::string OpenName() const override { return name_; }
-  void Send(const std::string&) override {}
-  void SetLineHandler(LineHandler handler) override { line_ = std::move(handler); }
-  void SetErrorHandler(ErrorHandler handler) override { error_ = std::move(handler); }
-  // A line as the timer sends it.
-  void Deliver(const std::string& line) {
-    if (line_)
-      line_(line);
-  }
-
- private:
-  bool open_ = false;
-  std::string name_;
-  LineHandler line_;
-  ErrorHandler error_;
-};
-
-class StepClock : public Clock {
- public:
-  uint32_t Milliseconds() override { return now_++; }
-
- private:
-  uint32_t now_ = 0;
-};
-
-class RecordingPort : public PortOutput {
- public:
-  void PortOut(uint16_t, uint8_t) override { ++writes; }
-  int writes = 0;
 };
 
 // The program's own message boxes (QtPrompter), each grabbed once it is on

@@ -19,6 +19,7 @@
 #include "child_times_form.h"
 #include "detailed_reports_form.h"
 #include "document_opener.h"
+#include "fake_hardware.h"
 #include "final_results_form.h"
 #include "main_unit.h"
 #include "page_document.h"
@@ -102,9 +103,9 @@ class Tour {
   QString exampleRace_;
   RaceState race_;
   RaceRandom random_;
-  TourLink link_;
-  RecordingPort port_;
-  StepClock clock_;
+  testing::FakeTimerLink link_;
+  testing::RecordingPortOutput port_;
+  testing::FakeClock clock_;
   RecordingDocumentOpener opener_;
   NoPrinters printers_;
   std::unique_ptr<AppWindows> windows_;
@@ -309,7 +310,7 @@ void Tour::RunningHeat() {
   for (int lane = 0; lane < race_.LaneCount && lane < 4; ++lane) {
     line += std::string(1, lanes[lane]) + "=" + times[lane] + places[order[lane]] + " ";
   }
-  link_.Deliver(line);
+  link_.DeliverRaw(line);
   Settle(100);
   main_->AutomaticProgression_Timer->stop();  // the tour moves on by itself
   Grab(QStringLiteral("main-timed"), main_);

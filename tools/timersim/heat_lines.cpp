@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "hex_digits.h"
+
 namespace velmora::timersim {
 namespace {
 
@@ -43,16 +45,6 @@ std::vector<int> FinishOrder(const HeatResult& heat, bool keyed) {
   return order;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 bool Unescape(const std::string& text, std::string& out) {
   out.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -76,8 +68,8 @@ bool Unescape(const std::string& text, std::string& out) {
         out += '\\';
         break;
       case 'x': {
-        int hi = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-        int lo = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+        int hi = i + 1 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+        int lo = i + 2 < text.size() ? HexDigitValue(text[i + 2]) : -1;
         if (hi < 0 || lo < 0)
           return false;
         out += static_cast<char>(hi * 16 + lo);

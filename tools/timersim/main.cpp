@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "heat_lines.h"
-#include "timer_protocols.h"
+#include "timer_kinds.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     const char* value = argv[++i];
     double number = 0;
     if (arg == "--timer") {
-      auto kind = TimerKindFromListName(value);
+      auto kind = TimerKindFromCliName(value);
       if (!kind || *kind == TimerKind::NoTimer) {
         std::cerr << "velmora-timersim: unknown timer '" << value << "'\n";
         return false;
@@ -347,9 +347,10 @@ int main(int argc, char** argv) {
         std::string bytes(buffer, static_cast<std::size_t>(n));
         std::cout << "received: " << Printable(bytes) << std::endl;
         received += bytes;
-        std::size_t start = received.find("rg\r");
+        static const std::string kStartCommand = TimerStartCommand(TimerKind::SmartLine);
+        std::size_t start = received.find(kStartCommand);
         if (start != std::string::npos) {
-          received.erase(0, start + 3);
+          received.erase(0, start + kStartCommand.size());
           if (options.kind == TimerKind::SmartLine && capture.empty()) {
             replyAt = std::chrono::steady_clock::now() + Seconds(options.reply);
           }

@@ -52,7 +52,7 @@ velmora::RaceState DemoRace() {
   RaceState race;
   RaceRandom random;
   QuietNotifier notifier;
-  CreateRace(race, setup, random, notifier);
+  CreateRace(race, setup, {}, random, notifier);
   NoRaceDisplays displays;
   InitRaceDisplays(race, displays);
   return race;

@@ -21,6 +21,8 @@
 #include "race_board.h"
 #include "race_display_feed.h"
 #include "race_file.h"
+#include "main_layout.h"
+#include "race_buttons.h"
 #include "race_navigation.h"
 #include "save_dialog.h"
 #include "serial_port_text.h"
@@ -78,12 +80,11 @@ TMainForm::~TMainForm() {
   prompter_.UnwatchClose(this);
 }
 
-TPictureButton* TMainForm::CreateButton(const char* name, const char* picture,
-                                        const QRect& geometry, const QString& tip,
+TPictureButton* TMainForm::CreateButton(const char* name, const char* picture, const QString& tip,
                                         const QKeySequence& shortcut) {
   auto* button = new TPictureButton(this);
   button->setObjectName(QLatin1String(name));
-  button->setGeometry(geometry);
+  button->resize(MainFormGeometry(name).size());
   const QString base = QLatin1String(picture);
   button->SetPictures(ButtonPicture((base + QStringLiteral(".png")).toLatin1().constData()),
                       ButtonPicture((base + QStringLiteral("-over.png")).toLatin1().constData()));
@@ -95,15 +96,26 @@ TPictureButton* TMainForm::CreateButton(const char* name, const char* picture,
 }
 
 void TMainForm::CreateControls() {
+  CreateDisplays();
+  CreateButtons();
+  CreateRoundControls();
+  CreateNamedSettings();
+  CreateReportsMenu();
+  // The title stays readable over the board's top edge.
+  Race_Name_Label->raise();
+  Logo_Picture->raise();
+  ConnectControls();
+  PlaceMainFormControls(*this);
+  ShowRaceButtons();
+}
+
+void TMainForm::CreateDisplays() {
   RaceBoard1 = new TRaceBoard(this);
   RaceBoard1->setObjectName(QStringLiteral("RaceBoard1"));
-  RaceBoard1->move(5, 40);
   OnDeckGrid1 = new TOnDeckGrid(this);
   OnDeckGrid1->setObjectName(QStringLiteral("OnDeckGrid1"));
-  OnDeckGrid1->move(560, 40);
   LeaderBox1 = new TLeaderBox(this);
   LeaderBox1->setObjectName(QStringLiteral("LeaderBox1"));
-  LeaderBox1->move(560, 248);
 
   // The title may reach a little into the board below it; it is painted
   // above the board and without a background of its own, so nothing of it
@@ -118,56 +130,64 @@ void TMainForm::CreateControls() {
   yellow.setColor(QPalette::WindowText, Qt::yellow);
   Race_Name_Label->setPalette(yellow);
   Race_Name_Label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Race_Name_Label->setGeometry(0, 0, kWidth, QFontMetrics(title).height());
+  Race_Name_Label->resize(kWidth, QFontMetrics(title).height());
 
   Logo_Picture = new QLabel(this);
   Logo_Picture->setObjectName(QStringLiteral("Logo_Picture"));
-  Logo_Picture->setGeometry(0, 0, 73, 41);
   Logo_Picture->setScaledContents(true);
   Logo_Picture->hide();
+}
 
-  Prev_Heat_Button = CreateButton("Prev_Heat_Button", "prev", {8, 448, 59, 65}, tr("Previous heat"),
-                                  QKeySequence(Qt::Key_PageUp));
-  Next_Heat_Button = CreateButton("Next_Heat_Button", "next", {72, 448, 60, 65}, tr("Next heat"),
-                                  QKeySequence(Qt::Key_PageDown));
-  StartStop_Timer_Button = CreateButton("StartStop_Timer_Button", "setoff", {136, 448, 66, 64},
-                                        tr("Start or stop the heat"), QKeySequence(Qt::Key_F5));
+void TMainForm::CreateButtons() {
+  struct ButtonRow {
+    TPictureButton* TMainForm::*Member;
+    const char* Name;
+    const char* Picture;
+    QString Tip;
+    QKeySequence Shortcut;
+  };
+  const ButtonRow rows[] = {
+      {&TMainForm::Prev_Heat_Button, "Prev_Heat_Button", "prev", tr("Previous heat"),
+       QKeySequence(Qt::Key_PageUp)},
+      {&TMainForm::Next_Heat_Button, "Next_Heat_Button", "next", tr("Next heat"),
+       QKeySequence(Qt::Key_PageDown)},
+      {&TMainForm::StartStop_Timer_Button, "StartStop_Timer_Button", "setoff",
+       tr("Start or stop the heat"), QKeySequence(Qt::Key_F5)},
+      {&TMainForm::Results_Button, "Results_Button", "results", tr("Car statistics"),
+       QKeySequence(tr("Ctrl+T"))},
+      {&TMainForm::Reports_Button, "Reports_Button", "reports", tr("Reports and awards"),
+       QKeySequence(tr("Ctrl+R"))},
+      {&TMainForm::New_Race_Button, "New_Race_Button", "newrace", tr("New race"),
+       QKeySequence(QKeySequence::New)},
+      {&TMainForm::Manual_TimeEntry_Button, "Manual_TimeEntry_Button", "manual",
+       tr("Enter times by hand"), QKeySequence(tr("Ctrl+E"))},
+      {&TMainForm::Load_Race_Button, "Load_Race_Button", "load", tr("Load a saved race"),
+       QKeySequence(QKeySequence::Open)},
+      {&TMainForm::Save_Race_Button, "Save_Race_Button", "save", tr("Save the race"),
+       QKeySequence(QKeySequence::Save)},
+  };
+  for (const ButtonRow& row : rows)
+    this->*row.Member = CreateButton(row.Name, row.Picture, row.Tip, row.Shortcut);
   ShowStartPictures(false);
-  Results_Button = CreateButton("Results_Button", "results", {208, 448, 87, 42},
-                                tr("Car statistics"), QKeySequence(tr("Ctrl+T")));
-  Reports_Button = CreateButton("Reports_Button", "reports", {208, 488, 87, 42},
-                                tr("Reports and awards"), QKeySequence(tr("Ctrl+R")));
-  New_Race_Button = CreateButton("New_Race_Button", "newrace", {296, 448, 99, 42}, tr("New race"),
-                                 QKeySequence(QKeySequence::New));
-  Manual_TimeEntry_Button = CreateButton("Manual_TimeEntry_Button", "manual", {296, 488, 99, 42},
-                                         tr("Enter times by hand"), QKeySequence(tr("Ctrl+E")));
-  Load_Race_Button = CreateButton("Load_Race_Button", "load", {400, 448, 77, 38},
-                                  tr("Load a saved race"), QKeySequence(QKeySequence::Open));
-  Save_Race_Button = CreateButton("Save_Race_Button", "save", {480, 446, 79, 41},
-                                  tr("Save the race"), QKeySequence(QKeySequence::Save));
-  StartStop_Timer_Button->setEnabled(false);
-  Manual_TimeEntry_Button->setEnabled(false);
+}
 
+void TMainForm::CreateRoundControls() {
   Round_Label = new QLabel(QStringLiteral("Round:"), this);
   Round_Label->setObjectName(QStringLiteral("Round_Label"));
-  Round_Label->move(456, 488);
   Round_Label->adjustSize();
 
   Rounds_ComboBox = new QComboBox(this);
   Rounds_ComboBox->setObjectName(QStringLiteral("Rounds_ComboBox"));
-  Rounds_ComboBox->setGeometry(408, 506, 145, 22);
-  Rounds_ComboBox->addItem(QStringLiteral("Round 1"));
+  Rounds_ComboBox->addItem(QString::fromStdString(RoundCaption(1, {})));
   Rounds_ComboBox->setToolTip(tr("Choose the round on show"));
 
   AutomaticProgression_CheckBox = new QCheckBox(QStringLiteral("Progress automatically"), this);
   AutomaticProgression_CheckBox->setObjectName(QStringLiteral("AutomaticProgression_CheckBox"));
-  AutomaticProgression_CheckBox->setGeometry(8, 514, 129, 17);
   // The caption only just fits its box beside the delay list.
   AutomaticProgression_CheckBox->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
 
   AutoProgressionDelay_ComboBox = new QComboBox(this);
   AutoProgressionDelay_ComboBox->setObjectName(QStringLiteral("AutoProgressionDelay_ComboBox"));
-  AutoProgressionDelay_ComboBox->setGeometry(144, 514, 57, 22);
   for (int seconds = 5; seconds <= 30; seconds += 5)
     AutoProgressionDelay_ComboBox->addItem(QString::number(seconds) + QStringLiteral(" sec"));
   AutoProgressionDelay_ComboBox->setCurrentIndex(2);
@@ -182,9 +202,10 @@ void TMainForm::CreateControls() {
 
   Help_Button = new QPushButton(QStringLiteral("Help"), this);
   Help_Button->setObjectName(QStringLiteral("Help_Button"));
-  Help_Button->move(696, 8);
   Help_Button->hide();
+}
 
+void TMainForm::CreateNamedSettings() {
   // The dialogs are the prompter's; these carry their settings by name.
   const std::pair<const char*, const char*> dialogs[] = {{"SaveDialog1", kSaveRaceFilter},
                                                          {"OpenDialog1", kOpenRaceFilter},
@@ -198,12 +219,14 @@ void TMainForm::CreateControls() {
   // found here by name.
   auto* comPort = new QObject(this);
   comPort->setObjectName(QStringLiteral("ComPort1"));
-  comPort->setProperty("BaudRate", 9600);
-  comPort->setProperty("DataBits", 8);
-  comPort->setProperty("Parity", QStringLiteral("None"));
-  comPort->setProperty("StopBits", 1);
+  comPort->setProperty("BaudRate", kStandardTimerPort.BaudRate);
+  comPort->setProperty("DataBits", kStandardTimerPort.DataBits);
+  comPort->setProperty("Parity", QString::fromLatin1(ParityName(kStandardTimerPort.Parity)));
+  comPort->setProperty("StopBits", kStandardTimerPort.StopBits);
   comPort->setProperty("FlowControl", QStringLiteral("None"));
+}
 
+void TMainForm::CreateReportsMenu() {
   Reports_Menu = new QMenu(this);
   Reports_Menu->setObjectName(QStringLiteral("Reports_Menu"));
   const std::pair<const char*, const char*> items[] = {
@@ -220,11 +243,9 @@ void TMainForm::CreateControls() {
     action->setObjectName(QLatin1String(items[i].first));
     connect(action, &QAction::triggered, this, handlers[i]);
   }
+}
 
-  // The title stays readable over the board's top edge.
-  Race_Name_Label->raise();
-  Logo_Picture->raise();
-
+void TMainForm::ConnectControls() {
   connect(Prev_Heat_Button, &QAbstractButton::clicked, this, &TMainForm::Prev_Heat_ButtonClick);
   connect(Next_Heat_Button, &QAbstractButton::clicked, this, &TMainForm::Next_Heat_ButtonClick);
   connect(StartStop_Timer_Button, &QAbstractButton::clicked, this,
@@ -273,32 +294,9 @@ void TMainForm::CreateControls() {
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  PlaceAnchoredControls();
-}
-
-void TMainForm::PlaceAnchoredControls() {
   // The displays keep their distance to the right and bottom edges, the
   // buttons theirs to the bottom; the title spans the width.
-  const int dx = width() - kWidth;
-  const int dy = height() - kHeight;
-  OnDeckGrid1->move(560 + dx, 40 + dy);
-  LeaderBox1->move(560 + dx, 248 + dy);
-  Race_Name_Label->resize(width(), Race_Name_Label->height());
-  const std::pair<QWidget*, QPoint> bottomLeft[] = {{Prev_Heat_Button, {8, 448}},
-                                                    {Next_Heat_Button, {72, 448}},
-                                                    {StartStop_Timer_Button, {136, 448}},
-                                                    {Results_Button, {208, 448}},
-                                                    {Reports_Button, {208, 488}},
-                                                    {New_Race_Button, {296, 448}},
-                                                    {Manual_TimeEntry_Button, {296, 488}},
-                                                    {Load_Race_Button, {400, 448}},
-                                                    {Save_Race_Button, {480, 446}},
-                                                    {Round_Label, {456, 488}},
-                                                    {Rounds_ComboBox, {408, 506}},
-                                                    {AutomaticProgression_CheckBox, {8, 514}},
-                                                    {AutoProgressionDelay_ComboBox, {144, 514}}};
-  for (const auto& [control, at] : bottomLeft)
-    control->move(at.x(), at.y() + dy);
+  PlaceMainFormControls(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -308,21 +306,14 @@ void TMainForm::InitRaceDisplays() {
   ShowRaceLanes(race_, *RaceBoard1, *OnDeckGrid1);
   Race_Name_Label->setText(displays::ToDisplayText(race_.RaceName));
   ShowLogo();
-  const bool hasRounds = race_.RoundCount > 0;
-  SetHeatButtonsEnabled(hasRounds);
-  StartStop_Timer_Button->setEnabled(hasRounds);
-  Manual_TimeEntry_Button->setEnabled(hasRounds);
+  ApplyRaceButtons(RaceButtonEvent::kRaceShown);
   RefreshRaceDisplays();
 }
 
 void TMainForm::RefreshRaceDisplays() {
   ShowRaceHeat(race_, *RaceBoard1, *OnDeckGrid1, *LeaderBox1);
   FillRoundsList();
-  if (RaceWithoutRounds()) {
-    SetHeatButtonsEnabled(false);
-    StartStop_Timer_Button->setEnabled(false);
-    Manual_TimeEntry_Button->setEnabled(false);
-  }
+  ApplyRaceButtons(RaceButtonEvent::kRefreshed);
   RaceBoard1->Paint();
   OnDeckGrid1->Paint();
   LeaderBox1->Paint();
@@ -334,17 +325,14 @@ void TMainForm::FillRoundsList() {
   const int32_t rounds =
       std::min<int64_t>(race_.RoundCount, static_cast<int64_t>(race_.Rounds.size()));
   for (int32_t r = 0; r < rounds; ++r) {
-    QString item = QStringLiteral("Round ") + QString::number(r + 1);
-    const std::string& name = race_.Rounds[static_cast<size_t>(r)].Name;
-    if (!name.empty())
-      item += QStringLiteral(" (") + displays::ToDisplayText(name) + QStringLiteral(")");
-    Rounds_ComboBox->addItem(item);
+    Rounds_ComboBox->addItem(
+        displays::ToDisplayText(RoundCaption(r + 1, race_.Rounds[static_cast<size_t>(r)].Name)));
   }
   Rounds_ComboBox->setCurrentIndex(race_.CurrentRound - 1 < rounds ? race_.CurrentRound - 1 : -1);
 }
 
 bool TMainForm::RaceWithoutRounds() const {
-  return race_.LaneCount > 0 && race_.RoundCount <= 0;
+  return ButtonFactsOf(race_).WithoutRounds;
 }
 
 void TMainForm::SetScoreCaption(const std::string& caption) {
@@ -361,11 +349,19 @@ void TMainForm::ShowLogo() {
   Logo_Picture->setVisible(!logo.isNull());
 }
 
-void TMainForm::SetHeatButtonsEnabled(bool enabled) {
-  Prev_Heat_Button->setEnabled(enabled);
-  Next_Heat_Button->setEnabled(enabled);
+void TMainForm::ApplyRaceButtons(RaceButtonEvent event) {
+  buttons_ = UpdateRaceButtons(buttons_, event, ButtonFactsOf(race_));
+  ShowRaceButtons();
+}
+
+void TMainForm::ShowRaceButtons() {
+  Prev_Heat_Button->setEnabled(buttons_.Heat);
+  Next_Heat_Button->setEnabled(buttons_.Heat);
   // Another round chosen while a heat runs would take its result.
-  Rounds_ComboBox->setEnabled(enabled);
+  Rounds_ComboBox->setEnabled(buttons_.Heat);
+  StartStop_Timer_Button->setEnabled(buttons_.StartStop);
+  Manual_TimeEntry_Button->setEnabled(buttons_.ManualEntry);
+  New_Race_Button->setEnabled(buttons_.NewRace);
 }
 
 void TMainForm::ShowStartPictures(bool running) {
@@ -387,7 +383,7 @@ void TMainForm::Next_Heat_ButtonClick() {
     RaceBoard1->SetCurrentHeat(race_.CurrentHeat);
     for (auto& racer : RaceBoard1->CurrentRacers().Items)
       racer.Time = Currency();
-    SetHeatButtonsEnabled(true);
+    ApplyRaceButtons(RaceButtonEvent::kHeatMoved);
     RefreshRaceDisplays();
   });
 }
@@ -397,7 +393,7 @@ void TMainForm::Prev_Heat_ButtonClick() {
     if (RaceWithoutRounds())
       return;
     PreviousHeat(race_);
-    SetHeatButtonsEnabled(true);
+    ApplyRaceButtons(RaceButtonEvent::kHeatMoved);
     RefreshRaceDisplays();
   });
 }
@@ -439,20 +435,14 @@ void TMainForm::StartTimer() {
     return;
   }
   ShowStartPictures(true);
-  SetHeatButtonsEnabled(false);
-  New_Race_Button->setEnabled(false);
-  Manual_TimeEntry_Button->setEnabled(false);
+  ApplyRaceButtons(RaceButtonEvent::kTimerStarted);
   RefreshRaceDisplays();
 }
 
 void TMainForm::StopTimer() {
   timerControl_.Stop();
   ShowStartPictures(false);
-  New_Race_Button->setEnabled(true);
-  if (!RaceWithoutRounds()) {
-    SetHeatButtonsEnabled(true);
-    Manual_TimeEntry_Button->setEnabled(true);
-  }
+  ApplyRaceButtons(RaceButtonEvent::kTimerStopped);
   RefreshRaceDisplays();
 }
 
@@ -494,10 +484,7 @@ void TMainForm::TimerLineReceived(const std::string& line) {
     // without a finish) leaves the window as it was: the heat still waits.
     if (!EndsTheWait(timerControl_.LineReceived(line)))
       return;
-    if (!RaceWithoutRounds()) {
-      SetHeatButtonsEnabled(true);
-      Manual_TimeEntry_Button->setEnabled(true);
-    }
+    ApplyRaceButtons(RaceButtonEvent::kWaitEnded);
     ShowStartPictures(false);
     if (AutomaticProgression_CheckBox->isChecked()) {
       AutomaticProgression_Timer->setInterval((AutoProgressionDelay_ComboBox->currentIndex() + 1) *

@@ -15,7 +15,9 @@
 
 #include "child_times_form.h"
 #include "file_stamp.h"
+#include "main_layout.h"
 #include "prompter_notifier.h"
+#include "race_buttons.h"
 #include "race_random.h"
 #include "race_types.h"
 #include "timer_control.h"
@@ -56,9 +58,9 @@ class TMainForm : public QWidget, public MainWindowLink {
   Q_OBJECT
 
  public:
-  static constexpr int kWidth = 793;
-  static constexpr int kHeight = 564;
-  static constexpr int kMinHeight = 562;
+  static constexpr int kWidth = kMainFormSize.width();
+  static constexpr int kHeight = kMainFormSize.height();
+  static constexpr int kMinHeight = kMainFormMinHeight;
 
   TMainForm(RaceState& race, RaceRandom& random, Prompter& prompter, TimerLink& link,
             PortOutput& port, Clock& clock, QWidget* parent = nullptr);
@@ -117,17 +119,25 @@ class TMainForm : public QWidget, public MainWindowLink {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The controls, in the steps they are made in; main_layout.h places them.
   void CreateControls();
-  TPictureButton* CreateButton(const char* name, const char* picture, const QRect& geometry,
-                               const QString& tip, const QKeySequence& shortcut);
-  void PlaceAnchoredControls();
+  void CreateDisplays();
+  void CreateButtons();
+  void CreateRoundControls();
+  void CreateNamedSettings();
+  void CreateReportsMenu();
+  void ConnectControls();
+  TPictureButton* CreateButton(const char* name, const char* picture, const QString& tip,
+                               const QKeySequence& shortcut);
   // Start and Stop of the Start/Stop button.
   void StartTimer();
   void StopTimer();
   void TimerLineReceived(const std::string& line);
   void TimerPortFailed(const std::string& message);
   void ShowStartPictures(bool running);
-  void SetHeatButtonsEnabled(bool enabled);
+  // The race buttons after `event`, by the rules of race_buttons.h.
+  void ApplyRaceButtons(RaceButtonEvent event);
+  void ShowRaceButtons();
   void ShowLogo();
   // A race exists but has no rounds (a failed group size check): the race
   // buttons stay disabled until a race with rounds is shown.
@@ -181,6 +191,7 @@ class TMainForm : public QWidget, public MainWindowLink {
   QMenu* Reports_Menu = nullptr;
 
  private:
+  RaceButtons buttons_;
   bool roundChangedByUser_ = false;  // see Rounds_ComboBoxChange
   int raceChanges_ = 0;              // nesting of BeginRaceChange
   std::deque<std::optional<std::string>> pending_;

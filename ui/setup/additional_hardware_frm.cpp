@@ -9,31 +9,17 @@
 
 #include "race_creation.h"
 #include "race_file.h"
+#include "setup_choices.h"
 #include "start_devices.h"
 
 namespace velmora {
 namespace {
 
-// The data register address of LPT1, LPT2 and LPT3.
-constexpr int32_t kParallelPorts[] = {888, 632, 956};
-
-QStringList PinItems() {
-  QStringList items;
-  for (int pin = 2; pin <= 9; ++pin)
-    items << QStringLiteral("Pin %1").arg(pin);
-  return items;
-}
-
-// Intervals and durations, item i being (i + 1) x 250 milliseconds.
-const QStringList kTimes{QStringLiteral("0.25"), QStringLiteral("0.50"), QStringLiteral("0.75"),
-                         QStringLiteral("1.00"), QStringLiteral("1.25"), QStringLiteral("1.50"),
-                         QStringLiteral("1.75")};
-
 int32_t PinOf(const QComboBox* list) {
-  return list->currentIndex() + 2;
+  return PinOfItem(list->currentIndex());
 }
 int32_t MillisecondsOf(const QComboBox* list) {
-  return (list->currentIndex() + 1) * 250;
+  return MillisecondsOfItem(list->currentIndex());
 }
 
 // Leaves the device switched off in the race however the test ends.
@@ -56,9 +42,7 @@ TAdditionalHardware_Frm::TAdditionalHardware_Frm(Prompter& prompter, RaceState& 
   Additional_Hardware_Label =
       AddTitle("Additional_Hardware_Label", QStringLiteral("Additional Hardware"));
   pport_label = AddLabel(this, "pport_label", QStringLiteral("Parallel port:"), 8, 44);
-  Port_Combo = AddList(this, "Port_Combo",
-                       {QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3")}, 0,
-                       {84, 40, 70, 22});
+  Port_Combo = AddList(this, "Port_Combo", ListItems(ParallelPortNames()), 0, {84, 40, 70, 22});
 
   LightTree_GroupBox = new QGroupBox(QStringLiteral("Light Tree"), this);
   LightTree_GroupBox->setObjectName(QStringLiteral("LightTree_GroupBox"));
@@ -76,12 +60,12 @@ TAdditionalHardware_Frm::TAdditionalHardware_Frm(Prompter& prompter, RaceState& 
     QLabel* name = AddLabel(LightTree_GroupBox, nullptr, lights[k], 10, y + 4);
     const std::string objectName = "PinCombo" + std::to_string(k + 1);
     PinCombos[k] =
-        AddList(LightTree_GroupBox, objectName.c_str(), PinItems(), k + 1, {100, y, 70, 22});
+        AddList(LightTree_GroupBox, objectName.c_str(), ListItems(PinListNames()), k + 1, {100, y, 70, 22});
     name->setBuddy(PinCombos[k]);
   }
   Interval_Lable =
       AddLabel(LightTree_GroupBox, "Interval_Lable", QStringLiteral("Interval"), 10, 218);
-  TimeCombo = AddList(LightTree_GroupBox, "TimeCombo", kTimes, 2, {100, 214, 70, 22});
+  TimeCombo = AddList(LightTree_GroupBox, "TimeCombo", ListItems(DurationListNames()), 2, {100, 214, 70, 22});
   LightTreeTest_Button = AddButton(LightTree_GroupBox, "LightTreeTest_Button",
                                    QStringLiteral("Test"), {100, 242, 70, 25});
 
@@ -93,10 +77,10 @@ TAdditionalHardware_Frm::TAdditionalHardware_Frm(Prompter& prompter, RaceState& 
   SolenoidPin_Label =
       AddLabel(Solenoid_GroupBox, "SolenoidPin_Label", QStringLiteral("Pin"), 10, 50);
   Solenoid_ComboBox =
-      AddList(Solenoid_GroupBox, "Solenoid_ComboBox", PinItems(), 0, {70, 46, 78, 22});
+      AddList(Solenoid_GroupBox, "Solenoid_ComboBox", ListItems(PinListNames()), 0, {70, 46, 78, 22});
   Duration_Label =
       AddLabel(Solenoid_GroupBox, "Duration_Label", QStringLiteral("Duration"), 10, 80);
-  Duration_ComboBox = AddList(Solenoid_GroupBox, "Duration_ComboBox", kTimes, 1, {70, 76, 78, 22});
+  Duration_ComboBox = AddList(Solenoid_GroupBox, "Duration_ComboBox", ListItems(DurationListNames()), 1, {70, 76, 78, 22});
   SolenoidTest_Button = AddButton(Solenoid_GroupBox, "SolenoidTest_Button", QStringLiteral("Test"),
                                   {70, 108, 78, 25});
 
@@ -139,9 +123,8 @@ TAdditionalHardware_Frm::TAdditionalHardware_Frm(Prompter& prompter, RaceState& 
 }
 
 void TAdditionalHardware_Frm::ApplyParallelPort() {
-  const int item = Port_Combo->currentIndex();
-  if (item >= 0 && item < 3)
-    race_.ParallelPort = kParallelPorts[item];
+  if (std::optional<int32_t> address = ParallelPortOfItem(Port_Combo->currentIndex()))
+    race_.ParallelPort = *address;
 }
 
 void TAdditionalHardware_Frm::LightTreeTest_ButtonClick() {

@@ -11,6 +11,7 @@
 #include "race_creation.h"
 #include "race_displays.h"
 #include "race_file.h"
+#include "race_schedule.h"
 #include "race_setup_frm.h"
 #include "racers_frm.h"
 #include "schedule_setup_frm.h"
@@ -194,7 +195,7 @@ void TSetup_Form::Finish_ButtonClick() {
   // The wizard closes as soon as the new race is in place, so that messages
   // about the race's groups appear over the main window.
   const CreateRaceResult result =
-      CreateRace(race_, setup, random_, notifier, [this, &change](const CreateRaceResult& created) {
+      CreateRace(race_, setup, ReadScheduleLines, random_, notifier, [this, &change](const CreateRaceResult& created) {
         change.emplace(main_);
         if (main_) {
           main_->NewRaceCreated();

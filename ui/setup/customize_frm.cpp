@@ -12,6 +12,7 @@
 
 #include "race_creation.h"
 #include "race_file.h"
+#include "setup_choices.h"
 
 namespace velmora {
 
@@ -27,10 +28,7 @@ TCustomize_Frm::TCustomize_Frm(Prompter& prompter, QWidget* parent)
   Vehicle_Type_Label =
       AddLabel(this, "Vehicle_Type_Label", QStringLiteral("Vehicle being raced"), 8, 136);
   Vehicle_Type_Combo =
-      AddList(this, "Vehicle_Type_Combo",
-              {QStringLiteral("Cars"), QStringLiteral("Trucks"), QStringLiteral("Boats"),
-               QStringLiteral("Airplanes"), QStringLiteral("Rockets")},
-              0, {8, 152, 145, 22});
+      AddList(this, "Vehicle_Type_Combo", ListItems(VehicleListNames()), 0, {8, 152, 145, 22});
 
   Logo_Label = AddLabel(this, "Logo_Label", QStringLiteral("Organization Logo"), 8, 184);
   Logo_Container_Shape = new QFrame(this);

@@ -10,6 +10,7 @@
 #include "race_creation.h"
 #include "race_file.h"
 #include "racer_list.h"
+#include "racer_rows.h"
 #include "save_dialog.h"
 #include "string_grid.h"
 #include "text_case.h"
@@ -19,11 +20,25 @@ namespace {
 
 const char* const kRacerListFilter = "Velmora Racer List|*.vrl";
 const char* const kClearQuestion = "Are you sure you want to clear all racers?";
-constexpr int kColumns = 5;
 
-QString RacerLabel(int row) {
-  return QStringLiteral("Racer %1").arg(row);
-}
+// The page's grid as the racer row rules see it.
+class PageRows : public RacerGrid {
+ public:
+  explicit PageRows(TStringGrid& grid) : grid_(grid) {}
+  std::string Cell(int column, int row) const override {
+    return ToRaceText(grid_.Cell(column, row));
+  }
+  void SetCell(int column, int row, const std::string& text) override {
+    grid_.SetCell(column, row, FromRaceText(text));
+  }
+  int RowCount() const override { return grid_.RowCount(); }
+  void SetRowCount(int rows) override { grid_.SetRowCount(rows); }
+  int SelectedRow() const override { return grid_.Row(); }
+  void SelectRow(int row) override { grid_.SetRow(row); }
+
+ private:
+  TStringGrid& grid_;
+};
 
 }  // namespace
 
@@ -49,7 +64,7 @@ TRacers_Frm::TRacers_Frm(Prompter& prompter, QWidget* parent) : TWizardPage(prom
       AddButton(this, "Clear_Racers_Button", QStringLiteral("Clear racers"), {200, 84, 90, 25});
 
   Racer_StringGrid =
-      new TStringGrid(kColumns,
+      new TStringGrid(kRacerColumns,
                       {QString(), QStringLiteral("Car Name"), QStringLiteral("Racer Name"),
                        QStringLiteral("#"), QStringLiteral("Group")},
                       this);
@@ -72,11 +87,11 @@ TRacers_Frm::TRacers_Frm(Prompter& prompter, QWidget* parent) : TWizardPage(prom
   Racer_StringGrid->SetRowCount(2);
 
   connect(Car_Name_Edit, &QLineEdit::textChanged, this,
-          [this] { Guarded([this] { EditChange(kCarName, Car_Name_Edit); }); });
+          [this] { Guarded([this] { EditChange(kRacerCarName, Car_Name_Edit); }); });
   connect(Racer_Name_Edit, &QLineEdit::textChanged, this,
           [this] { Guarded([this] { EditChange(kRacerName, Racer_Name_Edit); }); });
   connect(Car_Number_Edit, &QLineEdit::textChanged, this,
-          [this] { Guarded([this] { EditChange(kCarNumber, Car_Number_Edit); }); });
+          [this] { Guarded([this] { EditChange(kRacerCarNumber, Car_Number_Edit); }); });
   // The user's choice writes the group, also when it is the item already
   // shown; changes the page makes itself (filling the list, showing a row's
   // group) write nothing.
@@ -101,10 +116,8 @@ TRacers_Frm::TRacers_Frm(Prompter& prompter, QWidget* parent) : TWizardPage(prom
 }
 
 void TRacers_Frm::PresetFirstRows() {
-  for (int row = 1; row <= 2; ++row) {
-    Racer_StringGrid->SetCell(kLabel, row, RacerLabel(row));
-    Racer_StringGrid->SetCell(kCarNumber, row, QString::number(row));
-  }
+  PageRows rows(*Racer_StringGrid);
+  PresetFirstRacerRows(rows);
 }
 
 void TRacers_Frm::ShowGroupChoice(const QStringList& groups) {
@@ -123,20 +136,20 @@ void TRacers_Frm::HideGroupChoice() {
   Groups_ComboBox->hide();
 }
 
-void TRacers_Frm::EditChange(Column column, const QLineEdit* edit) {
+void TRacers_Frm::EditChange(RacerColumn column, const QLineEdit* edit) {
   Racer_StringGrid->SetCell(column, Racer_StringGrid->Row(), edit->text());
 }
 
 void TRacers_Frm::Groups_ComboBoxChange() {
-  Racer_StringGrid->SetCell(kGroup, Racer_StringGrid->Row(), Groups_ComboBox->currentText());
+  Racer_StringGrid->SetCell(kRacerGroup, Racer_StringGrid->Row(), Groups_ComboBox->currentText());
 }
 
 void TRacers_Frm::Racer_StringGridClick() {
   const int row = Racer_StringGrid->Row();
-  Car_Name_Edit->setText(Racer_StringGrid->Cell(kCarName, row));
+  Car_Name_Edit->setText(Racer_StringGrid->Cell(kRacerCarName, row));
   Racer_Name_Edit->setText(Racer_StringGrid->Cell(kRacerName, row));
-  Car_Number_Edit->setText(Racer_StringGrid->Cell(kCarNumber, row));
-  const std::string group = ToRaceText(Racer_StringGrid->Cell(kGroup, row));
+  Car_Number_Edit->setText(Racer_StringGrid->Cell(kRacerCarNumber, row));
+  const std::string group = ToRaceText(Racer_StringGrid->Cell(kRacerGroup, row));
   int found = -1;
   for (int i = 0; i < Groups_ComboBox->count() && found < 0; ++i) {
     if (SameIgnoringCase(ToRaceText(Groups_ComboBox->itemText(i)), group))
@@ -147,13 +160,8 @@ void TRacers_Frm::Racer_StringGridClick() {
 }
 
 void TRacers_Frm::AddRacerRow() {
-  TStringGrid& grid = *Racer_StringGrid;
-  grid.SetRowCount(grid.RowCount() + 1);
-  const int next = grid.RowCount();
-  const QString label = RacerLabel(next);
-  grid.SetCell(kLabel, next, label);
-  grid.SetCell(kCarNumber, next, label.mid(6, 5));
-  grid.SetRow(next - 1);
+  PageRows rows(*Racer_StringGrid);
+  velmora::AddRacerRow(rows);
 }
 
 void TRacers_Frm::Add_Racer_ButtonClick() {
@@ -167,26 +175,8 @@ void TRacers_Frm::Add_Racer_ButtonClick() {
 }
 
 void TRacers_Frm::RemoveRacerRow() {
-  TStringGrid& grid = *Racer_StringGrid;
-  const int selected = grid.Row();
-  if (grid.RowCount() <= 2) {
-    // The only racer row stays, emptied.
-    for (Column column : {kCarName, kRacerName, kCarNumber, kGroup})
-      grid.SetCell(column, selected, QString());
-    grid.SetRow(1);
-    return;
-  }
-  // The racers below move up whole, car numbers included, so each keeps its
-  // number; the labels stay with their rows.
-  for (int row = selected; row <= grid.RowCount(); ++row) {
-    for (Column column : {kCarName, kRacerName, kCarNumber, kGroup})
-      grid.SetCell(column, row, grid.Cell(column, row + 1));
-  }
-  grid.SetRowCount(grid.RowCount() - 1);
-  // The prepared next row is again the one "Add racer" would have made.
-  const int next = grid.RowCount();
-  grid.SetCell(kCarNumber, next, grid.Cell(kLabel, next).mid(6, 5));
-  grid.SetRow(grid.RowCount() - 1);
+  PageRows rows(*Racer_StringGrid);
+  velmora::RemoveRacerRow(rows);
 }
 
 void TRacers_Frm::Clear_Racers_ButtonClick() {
@@ -194,7 +184,7 @@ void TRacers_Frm::Clear_Racers_ButtonClick() {
     return;
   TStringGrid& grid = *Racer_StringGrid;
   for (int row = 1; row < grid.RowCount(); ++row) {
-    for (int column = 0; column < kColumns; ++column)
+    for (int column = 0; column < kRacerColumns; ++column)
       grid.SetCell(column, row, QString());
   }
   grid.SetRowCount(2);
@@ -209,9 +199,9 @@ void TRacers_Frm::Save_Racer_List_ButtonClick() {
     return;
   std::vector<RacerListRow> rows;
   for (int row = 1; row < Racer_StringGrid->RowCount(); ++row) {
-    rows.push_back(RacerListRow{ToRaceText(Racer_StringGrid->Cell(kCarName, row)),
+    rows.push_back(RacerListRow{ToRaceText(Racer_StringGrid->Cell(kRacerCarName, row)),
                                 ToRaceText(Racer_StringGrid->Cell(kRacerName, row)),
-                                ToRaceText(Racer_StringGrid->Cell(kCarNumber, row))});
+                                ToRaceText(Racer_StringGrid->Cell(kRacerCarNumber, row))});
   }
   SaveRacerList(ToFileName(path), rows);
 }
@@ -230,66 +220,46 @@ void TRacers_Frm::StartEmptyList(bool keepGroups) {
   TStringGrid& grid = *Racer_StringGrid;
   QStringList groups;
   for (int row = 0; keepGroups && row <= grid.StoredRows(); ++row)
-    groups << grid.Cell(kGroup, row);
+    groups << grid.Cell(kRacerGroup, row);
   grid.ClearAllCells();
   for (int row = 0; row < groups.size(); ++row)
-    grid.SetCell(kGroup, row, groups[row]);
-  grid.SetRowCount(2);
-  grid.SetCell(kLabel, 1, RacerLabel(1));
-  grid.SetCell(kLabel, 2, RacerLabel(2));
-  grid.SetCell(kCarNumber, 2, QString::number(2));
-  grid.SetRow(1);
+    grid.SetCell(kRacerGroup, row, groups[row]);
+  PageRows rows(grid);
+  StartRacerList(rows);
 }
 
 void TRacers_Frm::ShowRacerList(const std::vector<LoadedRacerListRow>& racers) {
-  TStringGrid& grid = *Racer_StringGrid;
-  TStringGrid::Batch batch(grid);
+  TStringGrid::Batch batch(*Racer_StringGrid);
   // A list holds no groups: the group column stays as it was.
   StartEmptyList(true);
-  int row = 1;
-  for (const LoadedRacerListRow& racer : racers) {
-    if (racer.RacerName)
-      grid.SetCell(kRacerName, row, FromRaceText(*racer.RacerName));
-    if (racer.CarName)
-      grid.SetCell(kCarName, row, FromRaceText(*racer.CarName));
-    if (racer.CarNumber)
-      grid.SetCell(kCarNumber, row, FromRaceText(*racer.CarNumber));
-    AddRacerRow();
-    ++row;
-  }
-  RemoveRacerRow();
+  std::vector<ListedRacer> listed;
+  listed.reserve(racers.size());
+  for (const LoadedRacerListRow& racer : racers)
+    listed.push_back({racer.CarName, racer.RacerName, racer.CarNumber, std::nullopt});
+  PageRows rows(*Racer_StringGrid);
+  FillRacerList(rows, listed);
 }
 
 void TRacers_Frm::ShowLoaded(const LoadedRaceView& view, const QStringList& groupRows) {
-  TStringGrid& grid = *Racer_StringGrid;
-  TStringGrid::Batch batch(grid);
+  TStringGrid::Batch batch(*Racer_StringGrid);
   // The race's racers replace the rows whole: a racer of no group must not
   // show the group of the racer the row held before.
   StartEmptyList(false);
-  int row = 1;
+  std::vector<ListedRacer> listed;
+  listed.reserve(view.Racers.size());
   for (const LoadedRacer& racer : view.Racers) {
-    grid.SetCell(kCarName, row, FromRaceText(racer.CarName));
-    grid.SetCell(kRacerName, row, FromRaceText(racer.RacerName));
-    grid.SetCell(kCarNumber, row, FromRaceText(racer.CarNumber));
+    std::optional<std::string> group;
     if (racer.Group >= 0 && racer.Group < groupRows.size())
-      grid.SetCell(kGroup, row, groupRows[racer.Group]);
-    AddRacerRow();
-    ++row;
+      group = ToRaceText(groupRows[racer.Group]);
+    listed.push_back({racer.CarName, racer.RacerName, racer.CarNumber, group});
   }
-  RemoveRacerRow();
+  PageRows rows(*Racer_StringGrid);
+  FillRacerList(rows, listed);
 }
 
 void TRacers_Frm::FillSetup(RaceSetup& setup) const {
-  const TStringGrid& grid = *Racer_StringGrid;
-  auto rowAt = [&grid](int row) {
-    return RacerRow{ToRaceText(grid.Cell(kLabel, row)), ToRaceText(grid.Cell(kCarName, row)),
-                    ToRaceText(grid.Cell(kRacerName, row)), ToRaceText(grid.Cell(kCarNumber, row)),
-                    ToRaceText(grid.Cell(kGroup, row))};
-  };
-  setup.RacerRows.clear();
-  for (int row = 1; row < grid.RowCount(); ++row)
-    setup.RacerRows.push_back(rowAt(row));
-  setup.NextRacerRow = rowAt(grid.RowCount());
+  PageRows rows(*Racer_StringGrid);
+  ReadRacerRows(rows, setup);
 }
 
 }  // namespace velmora

@@ -2,14 +2,16 @@
 // racer name, car number and group, edited through the boxes above the
 // grid, and the racer list file.
 //
-// Grid rows as the race code counts them: row 0 is the title, rows 1..n the
-// racers, so the row count is n + 1; row n + 1 is the prepared next row,
-// kept hidden, which holds the label and car number "Add racer" shows next
-// and which race creation reads as the spare car.
+// Grid rows and columns as the racer row rules (racer_rows.h) count them:
+// row 0 is the title, rows 1..n the racers, so the row count is n + 1; row
+// n + 1 is the prepared next row, kept hidden, which holds the label and car
+// number "Add racer" shows next and which race creation reads as the spare
+// car.
 #pragma once
 
 #include <vector>
 
+#include "racer_rows.h"
 #include "wizard_page.h"
 
 namespace velmora {
@@ -23,9 +25,6 @@ class TRacers_Frm : public TWizardPage {
   Q_OBJECT
 
  public:
-  // Grid columns.
-  enum Column { kLabel = 0, kCarName = 1, kRacerName = 2, kCarNumber = 3, kGroup = 4 };
-
   TRacers_Frm(Prompter& prompter, QWidget* parent);
 
   // New race: rows 1 and 2 get the labels "Racer 1", "Racer 2" and the car
@@ -66,7 +65,7 @@ class TRacers_Frm : public TWizardPage {
   QPushButton* Load_Racer_List_Button;
 
  private:
-  void EditChange(Column column, const QLineEdit* edit);
+  void EditChange(RacerColumn column, const QLineEdit* edit);
   void Groups_ComboBoxChange();
   void Racer_StringGridClick();
   void Clear_Racers_ButtonClick();

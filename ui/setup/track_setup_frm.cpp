@@ -15,6 +15,7 @@
 #include "race_file.h"
 #include "serial_ports.h"
 #include "string_grid.h"
+#include "timer_kinds.h"
 
 namespace velmora {
 namespace {
@@ -63,11 +64,7 @@ TTrack_Setup_Frm::TTrack_Setup_Frm(Prompter& prompter, QWidget* parent)
   Choose_Color_Button->setToolTip(QStringLiteral("Choose the lane's colour"));
 
   Timer_Type_Label = AddLabel(this, "Timer_Type_Label", QStringLiteral("Timer"), 8, 244);
-  Timer_Combo = AddList(
-      this, "Timer_Combo",
-      {QStringLiteral("No Timer"), QStringLiteral("MicroWizard"), QStringLiteral("TheJudge"),
-       QStringLiteral("NewBold DTX000"), QStringLiteral("SmartLine")},
-      0, {8, 260, 194, 22});
+  Timer_Combo = AddList(this, "Timer_Combo", ListItems(TimerListNames()), 0, {8, 260, 194, 22});
 
   AddLabel(this, nullptr, QStringLiteral("Timer port"), 210, 126);
   ComPort_ScrollBox = new QScrollArea(this);
@@ -200,13 +197,13 @@ void TTrack_Setup_Frm::FillSetup(RaceSetup& setup) const {
     setup.LaneRows.push_back(LaneRow{ToRaceText(Lanes_StringGrid->Cell(0, row)),
                                      ToRaceText(Lanes_StringGrid->Cell(1, row))});
   }
-  setup.TimerItem = Timer_Combo->currentIndex();
+  setup.Timer = TimerKindOfListItem(Timer_Combo->currentIndex());
   setup.CheckedPort = CheckedPort();
 }
 
 void TTrack_Setup_Frm::ShowLoaded(const LoadedRaceView& view) {
-  if (view.TimerItem)
-    Timer_Combo->setCurrentIndex(*view.TimerItem);
+  if (view.Timer)
+    Timer_Combo->setCurrentIndex(TimerListItem(*view.Timer));
   if (view.TimerPort) {
     RefreshPortList();
     SelectPort(*view.TimerPort);

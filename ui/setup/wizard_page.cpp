@@ -110,6 +110,14 @@ std::string ToRaceText(const QString& text) {
   return text.toLocal8Bit().toStdString();
 }
 
+QStringList ListItems(const std::vector<std::string>& names) {
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(names.size()));
+  for (const std::string& name : names)
+    items << QString::fromStdString(name);
+  return items;
+}
+
 std::string ToFileName(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }

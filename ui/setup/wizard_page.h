@@ -7,6 +7,9 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <string>
+#include <vector>
 #include <QWidget>
 #include <string>
 #include <utility>
@@ -73,6 +76,8 @@ class TWizardPage : public QWidget {
 // the controls.
 QString FromRaceText(const std::string& text);
 std::string ToRaceText(const QString& text);
+// The items of a list from one of the program's tables (plain ASCII names).
+QStringList ListItems(const std::vector<std::string>& names);
 // File names as the operating system takes them.
 std::string ToFileName(const QString& path);
 QString FromFileName(const std::string& path);

@@ -100,8 +100,8 @@ struct Program {
   RaceRandom random;
   ScriptedPrompter prompter;
   QtTimerLink link;
-  StepClock clock;
-  RecordingPort port{clock};
+  FakeClock clock;
+  RecordingPortOutput port{clock};
   RecordingDocumentOpener opener;
   PdfPrinterSource printers;
 };

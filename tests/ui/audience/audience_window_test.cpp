@@ -20,7 +20,7 @@
 namespace velmora {
 namespace {
 
-using testing::Secs;
+using testing::Seconds;
 
 // An eight-lane race of 30 cars in three groups: round 1 raced, a finals
 // round raced, the heat on show timed.
@@ -55,7 +55,7 @@ std::shared_ptr<const RaceSnapshot> BigRace(bool longNames = true) {
     THeat& heat = race.Rounds[0].Heats[static_cast<size_t>(h)];
     heat.Times.clear();
     for (int l = 0; l < 8; ++l)
-      heat.Times.push_back(Secs(3.0 + 0.011 * ((h * 5 + l * 3) % 17)));
+      heat.Times.push_back(Seconds(3.0 + 0.011 * ((h * 5 + l * 3) % 17)));
     heat.Raced = true;
     race.CurrentHeat = h + 1;
     AssignPlaces(race, h);
@@ -64,7 +64,7 @@ std::shared_ptr<const RaceSnapshot> BigRace(bool longNames = true) {
   finals.Name = "Finals";
   THeat final;
   final.LaneCars = {1, 2, 3, 0, 0, 0, 0, 0};
-  final.Times = {Secs(2.9), Secs(2.8), Secs(3.0), {}, {}, {}, {}, {}};
+  final.Times = {Seconds(2.9), Seconds(2.8), Seconds(3.0), {}, {}, {}, {}, {}};
   final.Places = {2, 1, 3, 4, 5, 6, 7, 8};
   final.Raced = true;
   finals.Heats = {final, THeat{}};

@@ -12,82 +12,24 @@
 #include <vector>
 
 #include "child_times_form.h"
+#include "fake_hardware.h"
 #include "main_unit.h"
 #include "race_creation.h"
+#include "race_builder.h"
 #include "race_invariants.h"
 #include "race_random.h"
+#include "race_schedule.h"
 #include "race_types.h"
 #include "recording_notifier.h"
 #include "scripted_prompter.h"
-#include "start_devices.h"
-#include "timer_link.h"
 #include "window_links.h"
 
 namespace velmora::testing {
 
-class FakeLink : public TimerLink {
- public:
-  void Open(const std::string& name) override {
-    opens.push_back(name);
-    if (!failWith.empty())
-      throw SerialPortError("Cannot open serial port " + name + ": " + failWith);
-    if (!open_)
-      name_ = name;
-    open_ = true;
-  }
-  void Close() override {
-    ++closes;
-    open_ = false;
-    name_.clear();
-  }
-  bool IsOpen() const override { return open_; }
-  std::string OpenName() const override { return name_; }
-  void Send(const std::string& bytes) override {
-    if (open_)
-      sent.push_back(bytes);
-  }
-  void SetLineHandler(LineHandler handler) override { lineHandler_ = std::move(handler); }
-  void SetErrorHandler(ErrorHandler handler) override { errorHandler_ = std::move(handler); }
-
-  // What the port would deliver: one line, terminator added.
-  void Deliver(const std::string& text) {
-    if (lineHandler_)
-      lineHandler_(text + "\r\n");
-  }
-  // The device went away: the link closes itself and tells.
-  void Fail(const std::string& message) {
-    open_ = false;
-    name_.clear();
-    if (errorHandler_)
-      errorHandler_(message);
-  }
-
-  std::vector<std::string> opens;
-  std::vector<std::string> sent;
-  int closes = 0;
-  std::string failWith;  // the reason an Open fails, when not empty
-
- private:
-  bool open_ = false;
-  std::string name_;
-  LineHandler lineHandler_;
-  ErrorHandler errorHandler_;
-};
-
-class RecordingPort : public PortOutput {
- public:
-  void PortOut(uint16_t address, uint8_t value) override { writes.push_back({address, value}); }
-  std::vector<std::pair<uint16_t, uint8_t>> writes;
-};
-
 // Every reading is 10 ms after the one before, so a start sequence takes no
 // real time.
-class JumpingClock : public Clock {
- public:
-  uint32_t Milliseconds() override { return now_ += 10; }
-
- private:
-  uint32_t now_ = 0;
+struct JumpingClock : FakeClock {
+  JumpingClock() : FakeClock(10, 10) {}
 };
 
 class StandInWizard : public SetupWizardLink {
@@ -109,29 +51,22 @@ class StandInReports : public ReportsLink {
   std::vector<std::string> calls;
 };
 
-// A race as the wizard's Finish makes it: `racers` cars "Car n" on `lanes`
-// lanes named "Lane n", lane rotation unless another generator is checked.
+// A race as the wizard's Finish makes it: `racers` cars "Car n" (car numbers
+// 101..) on `lanes` lanes named "Lane n", lane rotation unless another
+// generator is checked.
 inline RaceSetup SetupFor(int racers, int lanes) {
-  RaceSetup setup;
-  setup.LanesItem = lanes - 1;
-  setup.LaneRows.clear();
+  RaceSetup setup = SetupWithRacers(racers, lanes, "Driver ", 101);
   const char* colours[] = {"FF0000", "0000FF", "00FF00", "FFFF00",
                            "FF00FF", "00FFFF", "FFFFFF", "808080"};
   for (int l = 0; l < lanes; ++l)
-    setup.LaneRows.push_back({"Lane " + std::to_string(l + 1), colours[l]});
-  setup.RacerRows.clear();
-  for (int i = 1; i <= racers; ++i)
-    setup.RacerRows.push_back({"Racer " + std::to_string(i), "Car " + std::to_string(i),
-                               "Driver " + std::to_string(i), std::to_string(100 + i), ""});
-  setup.NextRacerRow = {"Racer " + std::to_string(racers + 1), "", "", std::to_string(racers + 1),
-                        ""};
+    setup.LaneRows[static_cast<size_t>(l)] = {"Lane " + std::to_string(l + 1), colours[l]};
   return setup;
 }
 
 // The same race with a MicroWizard timer on a port.
 inline RaceSetup TimedSetupFor(int racers, int lanes) {
   RaceSetup setup = SetupFor(racers, lanes);
-  setup.TimerItem = 1;
+  setup.Timer = TimerKind::MicroWizard;
   setup.CheckedPort = "/dev/ttyS0";
   return setup;
 }
@@ -140,8 +75,8 @@ struct MainWindowHarness {
   RaceState race;
   RaceRandom random;
   ScriptedPrompter prompter;
-  FakeLink link;
-  RecordingPort port;
+  FakeTimerLink link;
+  RecordingPortOutput port;
   JumpingClock clock;
   StandInWizard wizard;
   StandInReports reports;
@@ -166,7 +101,7 @@ struct MainWindowHarness {
   // Creates a race as the wizard would and shows it.
   void Create(const RaceSetup& setup) {
     RecordingNotifier notifier;
-    const CreateRaceResult result = CreateRace(race, setup, random, notifier);
+    const CreateRaceResult result = CreateRace(race, setup, ReadScheduleLines, random, notifier);
     if (result.CloseWizard)
       form->NewRaceCreated();
     if (result.InitDisplays)

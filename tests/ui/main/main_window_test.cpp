@@ -363,7 +363,7 @@ class MainWindowTest : public QObject {
     QFETCH(QStringList, sent);
     MainWindowHarness h;
     RaceSetup setup = SetupFor(4, 4);
-    setup.TimerItem = timerItem;
+    setup.Timer = TimerKindOfListItem(timerItem);
     if (!port.isEmpty())
       setup.CheckedPort = port.toStdString();
     h.Create(setup);
@@ -398,13 +398,13 @@ class MainWindowTest : public QObject {
     RaceSetup setup = SetupFor(4, 4);
     setup.UseLightTree = true;  // pins 3..8, 0.75 s
     setup.UseSolenoid = true;   // pin 2, 0.50 s
-    setup.TimerItem = 1;
+    setup.Timer = TimerKind::MicroWizard;
     setup.CheckedPort = "/dev/ttyS0";
     h.Create(setup);
     h.Click("StartStop_Timer_Button");
     const std::vector<std::pair<uint16_t, uint8_t>> expected = {{888, 2},  {888, 4},  {888, 8},
                                                                 {888, 16}, {888, 32}, {888, 1}};
-    QVERIFY(h.port.writes == expected);
+    QVERIFY(h.port.Bytes() == expected);
     QCOMPARE(h.link.opens.size(), size_t(1));
   }
 
@@ -413,7 +413,7 @@ class MainWindowTest : public QObject {
   void aPortThatCannotBeOpenedUndoesTheStart() {
     MainWindowHarness h;
     RaceSetup setup = SetupFor(4, 4);
-    setup.TimerItem = 1;
+    setup.Timer = TimerKind::MicroWizard;
     setup.CheckedPort = "/dev/ttyS0";
     h.Create(setup);
     h.link.failWith = "Permission denied";
@@ -500,7 +500,7 @@ class MainWindowTest : public QObject {
   void aTimerLineRecordsTheHeatAndReadiesTheButtons() {
     MainWindowHarness h;
     RaceSetup setup = SetupFor(4, 4);
-    setup.TimerItem = 1;
+    setup.Timer = TimerKind::MicroWizard;
     setup.CheckedPort = "/dev/ttyS0";
     h.Create(setup);
     h.Click("StartStop_Timer_Button");
@@ -531,7 +531,7 @@ class MainWindowTest : public QObject {
   void automaticProgressionStartsTheNextHeat() {
     MainWindowHarness h;
     RaceSetup setup = SetupFor(4, 4);
-    setup.TimerItem = 1;
+    setup.Timer = TimerKind::MicroWizard;
     setup.CheckedPort = "/dev/ttyS0";
     setup.UseSolenoid = true;
     h.Create(setup);
@@ -588,7 +588,7 @@ class MainWindowTest : public QObject {
   void aTimerLineWhileManualEntryIsOpenIsRecorded() {
     MainWindowHarness h;
     RaceSetup setup = SetupFor(4, 4);
-    setup.TimerItem = 2;  // TheJudge: its lanes come before its "Race Over"
+    setup.Timer = TimerKind::TheJudge;  // TheJudge: its lanes come before its "Race Over"
     setup.CheckedPort = "/dev/ttyS0";
     h.Create(setup);
     h.Click("StartStop_Timer_Button");
@@ -612,7 +612,7 @@ class MainWindowTest : public QObject {
   void aLineDuringAMessageWaitsForTheChangeToFinish() {
     MainWindowHarness h;
     RaceSetup setup = TimedSetupFor(4, 4);
-    setup.TimerItem = 2;  // TheJudge
+    setup.Timer = TimerKind::TheJudge;  // TheJudge
     h.Create(setup);
     for (int heat = 1; heat < 4; ++heat) {
       h.Click("StartStop_Timer_Button");
@@ -711,7 +711,7 @@ class MainWindowTest : public QObject {
   void aPortThatGoesAwayIsToldAndStopStillWorks() {
     MainWindowHarness h;
     RaceSetup setup = SetupFor(4, 4);
-    setup.TimerItem = 1;
+    setup.Timer = TimerKind::MicroWizard;
     setup.CheckedPort = "/dev/ttyUSB0";
     h.Create(setup);
     h.Click("StartStop_Timer_Button");
@@ -844,8 +844,8 @@ class MainWindowTest : public QObject {
     RaceState race;
     RaceRandom random;
     ScriptedPrompter prompter;
-    FakeLink link;
-    RecordingPort port;
+    FakeTimerLink link;
+    RecordingPortOutput port;
     JumpingClock clock;
     TMainForm form(race, random, prompter, link, port, clock);
     form.SetStartupRaceFile(path);

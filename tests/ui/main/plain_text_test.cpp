@@ -27,8 +27,8 @@ struct QtRig {
   RaceState race;
   RaceRandom random;
   QtPrompter prompter;
-  FakeLink link;
-  RecordingPort port;
+  FakeTimerLink link;
+  RecordingPortOutput port;
   JumpingClock clock;
   TMainForm form{race, random, prompter, link, port, clock};
   TTimeEntry_Form entry{race, random, prompter};
@@ -55,7 +55,7 @@ QString SavedRace(const QTemporaryDir& dir, const QString& name) {
   RaceState race;
   RaceRandom random;
   RecordingNotifier notifier;
-  CreateRace(race, setup, random, notifier);
+  CreateRace(race, setup, ReadScheduleLines, random, notifier);
   const QString path = dir.filePath(QStringLiteral("markup.vsr"));
   SaveRace(race, path.toStdString());
   return path;
@@ -166,3 +166,4 @@ class MainPlainTextTest : public QObject {
 
 QTEST_MAIN(MainPlainTextTest)
 #include "plain_text_test.moc"
+#include "race_schedule.h"

@@ -10,6 +10,7 @@
 #include "main_window_harness.h"
 #include "pty_pair.h"
 #include "qt_timer_link.h"
+#include "race_schedule.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -24,7 +25,7 @@ struct PortRig {
   RaceRandom random;
   ScriptedPrompter prompter;
   QtTimerLink link;
-  RecordingPort port;
+  RecordingPortOutput port;
   JumpingClock clock;
   std::unique_ptr<TMainForm> form;
 
@@ -32,10 +33,10 @@ struct PortRig {
     form = std::make_unique<TMainForm>(race, random, prompter, link, port, clock);
     form->show();
     RaceSetup setup = SetupFor(4, 4);
-    setup.TimerItem = 2;  // TheJudge
+    setup.Timer = TimerKind::TheJudge;  // TheJudge
     setup.CheckedPort = pty.slavePath;
     RecordingNotifier notifier;
-    CreateRace(race, setup, random, notifier);
+    CreateRace(race, setup, ReadScheduleLines, random, notifier);
     form->NewRaceCreated();
     InitRaceDisplays(race, *form);
   }

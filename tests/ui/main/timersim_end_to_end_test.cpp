@@ -6,6 +6,7 @@
 #include "main_window_harness.h"
 #include "qt_timer_link.h"
 #include "race_board.h"
+#include "race_schedule.h"
 #include "simulator_process.h"
 
 using namespace velmora;
@@ -25,15 +26,15 @@ class TimersimEndToEndTest : public QObject {
     RaceRandom random;
     ScriptedPrompter prompter;
     QtTimerLink link;
-    RecordingPort port;
+    RecordingPortOutput port;
     JumpingClock clock;
     TMainForm form(race, random, prompter, link, port, clock);
     form.show();
     RaceSetup setup = SetupFor(6, 4);
-    setup.TimerItem = 1;
+    setup.Timer = TimerKind::MicroWizard;
     setup.CheckedPort = simulator.Path().toStdString();
     RecordingNotifier notifier;
-    QVERIFY(CreateRace(race, setup, random, notifier).InitDisplays);
+    QVERIFY(CreateRace(race, setup, ReadScheduleLines, random, notifier).InitDisplays);
     InitRaceDisplays(race, form);
 
     auto* start = form.findChild<QAbstractButton*>("StartStop_Timer_Button");

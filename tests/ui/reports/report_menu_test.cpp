@@ -14,6 +14,7 @@
 #include "final_results_form.h"
 #include "main_window_harness.h"
 #include "page_printing.h"
+#include "race_schedule.h"
 #include "raceresults_form.h"
 #include "report_window_fixture.h"
 
@@ -28,7 +29,7 @@ struct Program {
     RaceSetup setup = testing::SetupFor(6, 3);
     setup.RaceName = "Menu Derby";
     testing::RecordingNotifier notifier;
-    CreateRace(race, setup, random, notifier);
+    CreateRace(race, setup, ReadScheduleLines, random, notifier);
     InitRaceDisplays(race, windows.MainForm());
   }
   QWidget& Main() { return windows.MainForm(); }
@@ -58,8 +59,8 @@ struct Program {
   RaceState race;
   RaceRandom random;
   ScriptedPrompter prompter;
-  testing::FakeLink link;
-  testing::RecordingPort port;
+  testing::FakeTimerLink link;
+  testing::RecordingPortOutput port;
   testing::JumpingClock clock;
   RecordingDocumentOpener opener;
   PdfPrinterSource printers{dir.filePath(QStringLiteral("awards.pdf"))};

@@ -39,7 +39,7 @@ inline RaceState RacedRace(int racers) {
   for (size_t h = 0; h < heats.size(); ++h) {
     std::vector<Currency> times;
     for (int32_t car : heats[h])
-      times.push_back(car > 0 ? Secs(3.0 + 0.01 * (racers + 1 - car)) : Currency());
+      times.push_back(car > 0 ? Seconds(3.0 + 0.01 * (racers + 1 - car)) : Currency());
     RecordHeatTimes(race, times, static_cast<int32_t>(h + 1), random, notifier);
   }
   return race;

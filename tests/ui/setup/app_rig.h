@@ -1,6 +1,6 @@
 // Velmora's windows as the program wires them (AppWindows), with the
-// scripted prompter, a timer link that opens nothing, the recording port and
-// the stepping clock: the wizard reached through the main window's buttons.
+// scripted prompter and the fake timer link, port and clock of the test
+// support: the wizard reached through the main window's buttons.
 #pragma once
 
 #include <QAbstractButton>
@@ -8,21 +8,9 @@
 
 #include "app_windows.h"
 #include "main_unit.h"
-#include "timer_link.h"
 #include "wizard_rig.h"
 
 namespace velmora::testing {
-
-class NullLink : public TimerLink {
- public:
-  void Open(const std::string&) override {}
-  void Close() override {}
-  bool IsOpen() const override { return false; }
-  std::string OpenName() const override { return {}; }
-  void Send(const std::string&) override {}
-  void SetLineHandler(LineHandler) override {}
-  void SetErrorHandler(ErrorHandler) override {}
-};
 
 struct AppRig {
   explicit AppRig(std::vector<std::string> ports = {}) {
@@ -45,9 +33,9 @@ struct AppRig {
   RaceState race;
   RaceRandom random;
   ScriptedPrompter prompter;
-  NullLink link;
-  StepClock clock;
-  RecordingPort port{clock};
+  FakeTimerLink link;
+  FakeClock clock;
+  RecordingPortOutput port{clock};
   std::unique_ptr<AppWindows> windows;
 };
 

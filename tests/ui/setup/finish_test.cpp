@@ -70,7 +70,7 @@ class FinishTest : public QObject {
     while (page.Racer_StringGrid->RowCount() - 1 < count)
       Click(page.Add_Racer_Button);
     for (int i = 0; i < groups.size(); ++i)
-      page.Racer_StringGrid->SetCell(TRacers_Frm::kGroup, i + 1, groups[i]);
+      page.Racer_StringGrid->SetCell(kRacerGroup, i + 1, groups[i]);
   }
 
   void UseGroups(const QStringList& names, int method) {

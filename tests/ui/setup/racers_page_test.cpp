@@ -44,7 +44,7 @@ class RacersPageTest : public QObject {
       TypeInto(page_->Car_Name_Edit, fields.value(0));
       TypeInto(page_->Racer_Name_Edit, fields.value(1));
       TypeInto(page_->Car_Number_Edit, fields.value(2));
-      grid_->SetCell(TRacers_Frm::kGroup, grid_->Row(), fields.value(3));
+      grid_->SetCell(kRacerGroup, grid_->Row(), fields.value(3));
     }
   }
 

@@ -270,8 +270,8 @@ class WizardFrameTest : public QObject {
     WizardRig rig;
     TRacers_Frm& racers = *rig.form->Racers_Frm1;
     TStringGrid* grid = racers.Racer_StringGrid;
-    grid->SetCell(TRacers_Frm::kCarName, 1, QStringLiteral("Bolt"));
-    grid->SetCell(TRacers_Frm::kCarNumber, 1, QStringLiteral("77"));
+    grid->SetCell(kRacerCarName, 1, QStringLiteral("Bolt"));
+    grid->SetCell(kRacerCarNumber, 1, QStringLiteral("77"));
     Click(rig.form->Racers_Button);
     rig.OpenForNewRace();
     QCOMPARE(RowTexts(grid, 1), (QStringList{"Racer 1", "Bolt", "", "1", ""}));

@@ -1,7 +1,8 @@
 // The setup wizard on its own, as the wizard tests drive it: the real window
-// with a scripted prompter, a stand-in main window, a recording parallel
-// port and a clock that moves one millisecond per reading; and the user's
-// actions on its widgets (clicks, typing, list choices by keyboard).
+// with a scripted prompter, a stand-in main window, the recording parallel
+// port and the fake clock of the test support (one millisecond a reading);
+// and the user's actions on its widgets (clicks, typing, list choices by
+// keyboard).
 #pragma once
 
 #include <QCheckBox>
@@ -22,44 +23,18 @@
 #include "child_setup_form.h"
 #include "color_picture_button.h"
 #include "customize_frm.h"
+#include "fake_hardware.h"
 #include "race_random.h"
 #include "race_setup_frm.h"
 #include "race_types.h"
 #include "racers_frm.h"
 #include "schedule_setup_frm.h"
 #include "scripted_prompter.h"
-#include "start_devices.h"
 #include "string_grid.h"
 #include "track_setup_frm.h"
 #include "window_links.h"
 
 namespace velmora::testing {
-
-class StepClock : public Clock {
- public:
-  uint32_t Milliseconds() override { return now_++; }
-  uint32_t Now() const { return now_; }
-
- private:
-  uint32_t now_ = 0;
-};
-
-class RecordingPort : public PortOutput {
- public:
-  struct Write {
-    uint16_t address;
-    uint8_t value;
-    uint32_t at;  // the clock when written
-  };
-  explicit RecordingPort(StepClock& clock) : clock_(clock) {}
-  void PortOut(uint16_t address, uint8_t value) override {
-    writes.push_back({address, value, clock_.Now()});
-  }
-  std::vector<Write> writes;
-
- private:
-  StepClock& clock_;
-};
 
 // The main window as the wizard reaches it: a plain widget to disable, and a
 // record of the display calls.
@@ -93,8 +68,8 @@ struct WizardRig {
   RaceState race;
   RaceRandom random;
   ScriptedPrompter prompter;
-  StepClock clock;
-  RecordingPort port{clock};
+  FakeClock clock;  // one millisecond a reading
+  RecordingPortOutput port{clock};
   StandInMain main;
   std::unique_ptr<TSetup_Form> form;
 };

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "errors.h"
+#include "privileges.h"
 #include "resource_file.h"
 #include "scripted_prompter.h"
 #include "splash.h"
@@ -255,16 +256,19 @@ void SplashTest::libraryThatCannotBeCreatedStops() {
     // A working directory that no longer exists refuses new files even to root.
     QVERIFY(QDir().rmdir(dir_->path()));
   } else {
-    if (geteuid() == 0)
-      QSKIP("root may write into any folder");
     QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
   }
   MakeSplash();
   QString message;
-  try {
-    splash_->RunStartupTasks();
-  } catch (const velmora::FileError& error) {
-    message = QString::fromStdString(error.what());
+  {
+    // Root may write into any folder: as root, the tasks run as "nobody".
+    const velmora::testing::UnprivilegedScope unprivileged;
+    QVERIFY(unprivileged.Ok());
+    try {
+      splash_->RunStartupTasks();
+    } catch (const velmora::FileError& error) {
+      message = QString::fromStdString(error.what());
+    }
   }
   if (!removeFolder)
     QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -33,7 +33,7 @@ class TimerControl {
 
   // Sets TimerRunning, arms one recording, runs the light tree and the
   // solenoid (blocking), then opens TimerPort, or tells the user that no
-  // timer is configured, and sends the SmartLine start command. A port that
+  // timer is configured, and sends the kind's start command (SmartLine's). A port that
   // cannot be opened undoes the start completely, as Stop does (TimerRunning
   // false, not armed), and throws SerialPortError, so the caller keeps its
   // buttons as they were and the next click starts again.

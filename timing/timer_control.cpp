@@ -10,9 +10,10 @@ void TimerControl::Start() {
   running_ = true;
   armed_ = true;
   RunStartSequence(race_, port_, clock_);
+  const TimerKindRow& kind = TimerKindInfo(race_.TimerKind);
   if (!race_.TimerPort.empty() && race_.TimerKind != TimerKind::NoTimer) {
     try {
-      link_.Open(race_.TimerPort);  // stays open under its first name until Stop
+      link_.Open(race_.TimerPort, kind);  // stays open under its first name until Stop
     } catch (const SerialPortError&) {
       // A start that looks ready but is not would lose the next heat.
       Stop();
@@ -21,8 +22,8 @@ void TimerControl::Start() {
   } else {
     notifier_.Inform(kNoTimerMessage);
   }
-  if (race_.TimerKind == TimerKind::SmartLine)
-    link_.Send(TimerStartCommand(race_.TimerKind));
+  if (!kind.StartCommand.empty())
+    link_.Send(std::string(kind.StartCommand));
 }
 
 void TimerControl::Stop() {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "race_fixture.h"
+#include "fake_hardware.h"
+#include "race_builder.h"
 #include "race_module.h"
 #include "recording_notifier.h"
 
@@ -15,57 +16,6 @@ namespace {
 // One log for the link, the port and the notifier, so order shows.
 struct Log {
   std::vector<std::string> events;
-};
-
-class FakeLink : public TimerLink {
- public:
-  explicit FakeLink(Log& log) : log_(log) {}
-  void Open(const std::string& name) override {
-    log_.events.push_back("open " + name);
-    if (fail)
-      throw SerialPortError("Cannot open serial port " + name + ": Permission denied");
-    if (!open_)
-      name_ = name;
-    open_ = true;
-  }
-  void Close() override {
-    log_.events.push_back("close");
-    open_ = false;
-    name_.clear();
-  }
-  bool IsOpen() const override { return open_; }
-  std::string OpenName() const override { return name_; }
-  void Send(const std::string& bytes) override {
-    if (open_)
-      log_.events.push_back("send " + bytes);
-  }
-  void SetLineHandler(LineHandler) override {}
-  void SetErrorHandler(ErrorHandler) override {}
-  bool fail = false;
-
- private:
-  Log& log_;
-  bool open_ = false;
-  std::string name_;
-};
-
-class LoggingPort : public PortOutput {
- public:
-  explicit LoggingPort(Log& log) : log_(log) {}
-  void PortOut(uint16_t address, uint8_t value) override {
-    log_.events.push_back("port " + std::to_string(address) + " " + std::to_string(value));
-  }
-
- private:
-  Log& log_;
-};
-
-class StepClock : public Clock {
- public:
-  uint32_t Milliseconds() override { return now_ += 50; }
-
- private:
-  uint32_t now_ = 0;
 };
 
 class LoggingNotifier : public testing::RecordingNotifier {
@@ -84,12 +34,16 @@ struct Rig {
   Log log;
   RaceState race;
   RaceRandom random;
-  FakeLink link{log};
-  LoggingPort port{log};
-  StepClock clock;
+  testing::FakeTimerLink link;
+  testing::RecordingPortOutput port;
+  testing::FakeClock clock{50, 50};
   LoggingNotifier notifier{log};
   TimerControl control{race, random, link, port, clock, notifier};
   explicit Rig(TimerKind kind, std::string portName = "/dev/ttyUSB0") {
+    link.onEvent = [this](const std::string& event) { log.events.push_back(event); };
+    port.onWrite = [this](uint16_t address, uint8_t value) {
+      log.events.push_back("port " + std::to_string(address) + " " + std::to_string(value));
+    };
     race = testing::MakeTimedRace(kind, 2);
     race.TimerPort = std::move(portName);
     race.ParallelPort = 888;
@@ -132,7 +86,7 @@ TEST(TimerControl, NoTimerConfiguredTellsTheUserAndStillStarts) {
 // cannot be opened undoes the start, and the next Start tries again.
 TEST(TimerControl, PortThatCannotOpenUndoesTheStart) {
   Rig s(TimerKind::SmartLine);
-  s.link.fail = true;
+  s.link.failWith = "Permission denied";
   EXPECT_THROW(s.control.Start(), SerialPortError);
   EXPECT_FALSE(s.control.TimerRunning());
   EXPECT_FALSE(s.control.RecordingArmed());
@@ -141,7 +95,7 @@ TEST(TimerControl, PortThatCannotOpenUndoesTheStart) {
   EXPECT_EQ(s.log.events.back(), "close");  // and no start command sent
   EXPECT_FALSE(s.link.IsOpen());
 
-  s.link.fail = false;
+  s.link.failWith.clear();
   s.control.Start();
   EXPECT_TRUE(s.control.TimerRunning());
   EXPECT_EQ(s.log.events.back(), "send rg\r");

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "timer_kinds.h"
+
 namespace velmora {
 
 // A port that cannot be opened; what() names the port and the system's reason.
@@ -22,11 +24,12 @@ class TimerLink {
 
   virtual ~TimerLink() = default;
 
-  // Opens the port at 9600 baud, 8 data bits, no parity, 1 stop bit, no flow
-  // control, with pending data discarded and DTR and RTS cleared. While the
-  // link is open this does nothing: it stays open under its first name.
-  // Throws SerialPortError.
-  virtual void Open(const std::string& name) = 0;
+  // Opens the port with the settings of `kind`'s row of the timer table
+  // (9600 baud, 8 data bits, no parity, 1 stop bit for every kind so far), no
+  // flow control, with pending data discarded and DTR and RTS cleared; lines
+  // end with the row's terminator. While the link is open this does nothing:
+  // it stays open under its first name and settings. Throws SerialPortError.
+  virtual void Open(const std::string& name, const TimerKindRow& kind) = 0;
   // Closes the port; a partly received line is dropped. Closing a closed link
   // does nothing.
   virtual void Close() = 0;
@@ -36,7 +39,7 @@ class TimerLink {
   // Sends the bytes unchanged; nothing when closed.
   virtual void Send(const std::string& bytes) = 0;
 
-  // Called for every complete line, in arrival order.
+  // Called for every complete line, terminator included, in arrival order.
   virtual void SetLineHandler(LineHandler handler) = 0;
   // Called when an open port fails (the device went away); the link is
   // closed by then.
