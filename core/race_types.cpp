@@ -11,12 +11,22 @@ namespace velmora {
 namespace {
 
 // One row a kind: the only place the TimerType texts are written.
-constexpr std::array<std::pair<TimerKind, const char*>, 5> kTimerTypeTexts = {{
+constexpr std::array<std::pair<TimerKind, const char*>, 15> kTimerTypeTexts = {{
     {TimerKind::NoTimer, "No Timer"},
     {TimerKind::TheJudge, "TheJudge"},
     {TimerKind::MicroWizard, "Microwizard"},
     {TimerKind::NewBoldDTX000, "NewBoldDTX000"},
     {TimerKind::SmartLine, "SmartLine"},
+    {TimerKind::FastTrackP, "FastTrack P"},
+    {TimerKind::ChampSRM, "Champ SRM"},
+    {TimerKind::DerbyMagic, "Derby Magic"},
+    {TimerKind::DerbyMagic9600, "Derby Magic 9600"},
+    {TimerKind::PDT, "PDT"},
+    {TimerKind::DerbyTimer, "Derby Timer"},
+    {TimerKind::BertDrake, "Bert Drake"},
+    {TimerKind::JITRacemaster, "JIT Racemaster"},
+    {TimerKind::SuperTimerII, "SuperTimer II"},
+    {TimerKind::NewBoldDT8000, "NewBold DT8000"},
 }};
 
 }  // namespace

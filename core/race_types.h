@@ -41,6 +41,17 @@ enum class TimerKind : uint8_t {
   MicroWizard = 2,
   NewBoldDTX000 = 3,
   SmartLine = 4,
+  // Kinds beyond the first four; their TimerType texts are their list names.
+  FastTrackP = 5,
+  ChampSRM = 6,
+  DerbyMagic = 7,
+  DerbyMagic9600 = 8,
+  PDT = 9,
+  DerbyTimer = 10,
+  BertDrake = 11,
+  JITRacemaster = 12,
+  SuperTimerII = 13,
+  NewBoldDT8000 = 14,
 };
 
 // The TimerType text stored with each timer kind ("Microwizard", ...), as

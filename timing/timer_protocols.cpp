@@ -8,6 +8,7 @@
 #include "currency.h"
 #include "race_module.h"
 #include "timer_kinds.h"
+#include "timer_reader.h"
 
 namespace velmora {
 namespace {
@@ -176,6 +177,7 @@ bool EndsTheWait(TimerLineEffect effect) {
     case TimerLineEffect::kNoResult:
     case TimerLineEffect::kNotArmed:
     case TimerLineEffect::kNoTimeAboveZero:
+    case TimerLineEffect::kLaneReported:
       return false;
     case TimerLineEffect::kIgnored:
     case TimerLineEffect::kLaneTimeSet:
@@ -192,10 +194,13 @@ TimerLineEffect ParseTimerLine(RaceState& race, const std::string& line, bool ar
   if (race.LaneCount < 1 || race.LaneCount > kMaxLanes)
     return TimerLineEffect::kIgnored;
   race.LaneTimes.resize(static_cast<std::size_t>(race.LaneCount));
-  const TimerLineParser parse = TimerKindInfo(race.TimerKind).Parse;
-  if (parse == nullptr)
+  const TimerKindRow& row = TimerKindInfo(race.TimerKind);
+  if (row.Parse != nullptr)
+    return row.Parse(race, line, armed, random, notifier);
+  if (row.Decode == nullptr)
     return TimerLineEffect::kIgnored;
-  return parse(race, line, armed, random, notifier);
+  TimerLineReader reader(race.TimerKind);
+  return reader.Line(race, line, armed, random, notifier);
 }
 
 }  // namespace velmora

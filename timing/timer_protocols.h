@@ -24,19 +24,20 @@ enum class TimerLineEffect {
   kNoResult,           // a line with no lane of a result in it: nothing changed
   kNotArmed,           // a result while no Start waits for one: nothing changed
   kNoTimeAboveZero,    // a result without a finish: not recorded, the user was told
+  kLaneReported,       // one car's time of a heat not complete yet was kept (later kinds)
 };
 
 // False for the lines that changed nothing the race controller answers to:
-// a line with no result, a result while no Start waits for one, and a result
-// without any time above zero. Every other line ends the wait for the timer
-// (TimerRunning, the buttons, the progression countdown), as a timer line
+// a line with no result, a result while no Start waits for one, a result
+// without any time above zero, and one car's time of a heat still running. Every other line ends
+// the wait for the timer (TimerRunning, the buttons, the progression countdown), as a timer line
 // always has.
 bool EndsTheWait(TimerLineEffect effect);
 
 // Interprets one line as delivered by the serial link (ending with "\r\n")
-// with the parser of race.TimerKind's row of the timer table. LaneTimes is resized to LaneCount first and
-// keeps its earlier values. A race whose LaneCount is not 1 to 8 (no race
-// loaded) ignores every line.
+// with the parser of race.TimerKind's row of the timer table. LaneTimes is resized to LaneCount
+// first and keeps its earlier values. A race whose LaneCount is not 1 to 8 (no race loaded) ignores
+// every line.
 //
 // `armed` is whether a Start waits for its result: a line that would record
 // records only when armed, and otherwise changes nothing (TheJudge "Lane"
@@ -45,6 +46,11 @@ bool EndsTheWait(TimerLineEffect effect);
 // is a lane of the race, holds no result and changes nothing. A time the
 // timer gives for a car that did not finish (all nines under MicroWizard
 // and SmartLine, a "Lane" line ending in DNF under TheJudge) reads as 0.
+//
+// The kinds beyond the first four are read by their row's decoder through a
+// TimerLineReader made for this line alone: a line that holds the whole heat
+// records it; one car's line only reports its lane (kLaneReported), as
+// their heats are collected by the reader that a Start keeps.
 TimerLineEffect ParseTimerLine(RaceState& race, const std::string& line, bool armed,
                                RaceRandom& random, Notifier& notifier);
 
