@@ -104,7 +104,8 @@ namespace {
 // The time as the timer prints it: three decimals for the keyed kinds, with
 // their own mark of a car that did not finish.
 int64_t ShownTime(TimerKind kind, const std::optional<int64_t>& time) {
-  bool keyed = kind == TimerKind::MicroWizard || kind == TimerKind::SmartLine;
+  bool keyed = kind == TimerKind::MicroWizard || kind == TimerKind::SmartLine ||
+               kind == TimerKind::FastTrackP;
   if (!time)
     return keyed ? kKeyedNotFinished : kFieldNotFinished;
   return keyed ? *time / 10 * 10 : *time;
@@ -209,8 +210,162 @@ std::string HeatText(TimerKind kind, const HeatResult& heat, bool announceLanes)
     }
     case TimerKind::NoTimer:
       break;
+    default: {
+      out += StartText(kind);
+      if (ReportsEachCar(kind)) {
+        std::vector<int> order = FinishOrder(heat, false);
+        for (int l = 0; l < lanes; ++l) {
+          if (!heat.times[l])
+            order.push_back(l);
+        }
+        for (std::size_t k = 0; k < order.size(); ++k)
+          out += CarText(kind, order[k], heat.times[order[k]], static_cast<int>(k) + 1);
+        out += EndText(kind);
+      } else {
+        out += WholeHeatText(kind, heat);
+      }
+      break;
+    }
   }
   return out;
+}
+
+bool ReportsEachCar(TimerKind kind) {
+  switch (kind) {
+    case TimerKind::DerbyMagic:
+    case TimerKind::DerbyMagic9600:
+    case TimerKind::DerbyTimer:
+    case TimerKind::BertDrake:
+    case TimerKind::JITRacemaster:
+    case TimerKind::SuperTimerII:
+      return true;
+    default:
+      break;
+  }
+  return false;
+}
+
+std::string StartText(TimerKind kind) {
+  switch (kind) {
+    case TimerKind::DerbyMagic:
+    case TimerKind::DerbyMagic9600:
+    case TimerKind::PDT:
+    case TimerKind::BertDrake:
+      return "B\r\n";
+    case TimerKind::DerbyTimer:
+      return "RACE\r\n";
+    case TimerKind::ChampSRM:
+      return "S\r\n";
+    default:
+      break;
+  }
+  return {};
+}
+
+std::string EndText(TimerKind kind) {
+  switch (kind) {
+    case TimerKind::DerbyTimer:
+      return "FINISH\r\n";
+    case TimerKind::BertDrake:
+      return "E\r\n";
+    case TimerKind::SuperTimerII:
+      return "!\r\n";
+    default:
+      break;
+  }
+  return {};
+}
+
+std::string CarText(TimerKind kind, int lane, const std::optional<int64_t>& time, int place) {
+  const std::string number = std::to_string(lane + 1);
+  switch (kind) {
+    case TimerKind::DerbyMagic:
+    case TimerKind::DerbyMagic9600: {
+      if (!time)
+        return number + "=9.9999\r\n";
+      // Places 1 to 6 as the punctuation after '!', then '*' and '@'.
+      static constexpr char kMarks[] = {'!', '"', '#', '$', '%', '&', '*', '@'};
+      return number + "=" + Decimal(*time, 4) + kMarks[(place - 1) % 8] + "\r\n";
+    }
+    case TimerKind::DerbyTimer:
+      return number + " " + (time ? Decimal(*time, 4) : std::string("0.0")) + "\r\n";
+    case TimerKind::BertDrake:
+      return number + " " + Decimal(time.value_or(0), 4) + "\r\n";
+    case TimerKind::JITRacemaster: {
+      if (!time)
+        return {};  // a car that did not finish is not reported
+      static constexpr const char* kOrdinals[] = {"First", "Second", "Third",   "Fourth",
+                                                  "Fifth", "Sixth",  "Seventh", "Eighth"};
+      char text[128];
+      std::snprintf(text, sizeof text,
+                    "%-8sPlace Single Lane Number: %4d    Time in Seconds: %9s\r\n",
+                    kOrdinals[(place - 1) % 8], lane + 1, Decimal(*time, 4).c_str());
+      return text;
+    }
+    case TimerKind::SuperTimerII:
+      if (!time)
+        return {};  // left out: it did not finish
+      return "#" + number + "\r\n" + std::to_string(*time) + "\r\n";
+    default:
+      break;
+  }
+  return {};
+}
+
+std::string WholeHeatText(TimerKind kind, const HeatResult& heat) {
+  const int lanes = static_cast<int>(heat.times.size());
+  std::vector<int> place(lanes, 0);
+  std::vector<int> order = FinishOrder(heat, kind == TimerKind::FastTrackP);
+  for (std::size_t k = 0; k < order.size(); ++k)
+    place[order[k]] = static_cast<int>(k) + 1;
+  std::string out;
+  switch (kind) {
+    case TimerKind::FastTrackP:
+      // Only the winner is marked; every time is followed by two spaces,
+      // the mark taking the place of one; lines end LF CR.
+      for (int l = 0; l < lanes; ++l) {
+        out += static_cast<char>('A' + l);
+        out += '=';
+        out += Decimal(ShownTime(kind, heat.times[l]), 3);
+        out += place[l] == 1 ? "! " : "  ";
+      }
+      while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+      return out + "\n\r";
+    case TimerKind::ChampSRM:
+      for (int l = 0; l < lanes; ++l) {
+        if (l)
+          out += ' ';
+        out += std::to_string(l + 1) + "=" +
+               (heat.times[l] ? Decimal(*heat.times[l], 4) : std::string("9.9999"));
+        out += place[l] ? static_cast<char>('!' + place[l] - 1) : ' ';
+      }
+      return out + "\r\n";
+    case TimerKind::PDT:
+      // Every lane in lane order; the null time for a car that did not finish.
+      for (int l = 0; l < lanes; ++l) {
+        out += std::to_string(l + 1) + " - " +
+               (heat.times[l] ? Decimal(*heat.times[l], 4) : std::string("99.9990")) + "\r\n";
+      }
+      return out;
+    case TimerKind::NewBoldDT8000: {
+      for (int l = 0; l < lanes; ++l) {
+        if (!heat.times[l])
+          order.push_back(l);
+      }
+      for (int l : order) {
+        if (!out.empty())
+          out += "  ";
+        // A car that did not finish is a slot of its own: lane 0.
+        out += heat.times[l] ? std::to_string(l + 1) + " " + Decimal(*heat.times[l], 4)
+                             : std::string("0 0.0000");
+      }
+      return out + "\r\n";
+    }
+    default:
+      break;
+  }
+  return {};
 }
 
 bool ParseCapture(const std::vector<std::string>& lines, std::vector<CaptureLine>& out,

@@ -34,8 +34,22 @@ bool ParseTypedHeat(const std::string& text, int lanes, HeatResult& out, std::st
 //  TheJudge: "Lane N  T.TTTT" per lane ("Lane N  25.0000   DNF", the
 //    timer's timeout time, for a car that did not finish), then "Race Over";
 //  NewBold DTX000: 11-character fields "N T.TTTT   " in finishing order.
+//  the later kinds: their start line, every car, their end line, as
+//    WholeHeatText or CarText give them.
 // With `announceLanes`, TheJudge first sends "Number of Lanes: N".
 std::string HeatText(TimerKind kind, const HeatResult& heat, bool announceLanes);
+
+// Whether a kind sends one car at a time (its lines in finishing order).
+bool ReportsEachCar(TimerKind kind);
+// The line a kind sends when the race starts ("B", "RACE"), and when the
+// heat is over ("E", "FINISH", "!"); empty when it sends none.
+std::string StartText(TimerKind kind);
+std::string EndText(TimerKind kind);
+// One car's line (place from 1) of a kind that reports each car; empty when
+// the kind leaves a car that did not finish out.
+std::string CarText(TimerKind kind, int lane, const std::optional<int64_t>& time, int place);
+// The result of a kind that sends its heat at once, after the last car.
+std::string WholeHeatText(TimerKind kind, const HeatResult& heat);
 
 // The time of a lane as ParseTimerLine reads it back from what the timer
 // shows: three decimals for the keyed kinds; a car that did not finish as 0

@@ -15,11 +15,15 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "heat_lines.h"
+#include "sim_timer.h"
 #include "timer_kinds.h"
+#include "transcript.h"
 
 namespace {
 
@@ -36,26 +40,59 @@ struct Options {
   TimerKind kind = TimerKind::MicroWizard;
   int lanes = 4;
   double every = 0;    // seconds between heats; 0: on Enter only
-  double reply = 0.5;  // SmartLine: seconds from "rg" to the result
+  double reply = 0.5;  // seconds from the start of a race to its result
   std::string replay;
+  double speed = 1;  // of a transcript's pauses
+  std::set<int> stuck;
+  std::optional<HeatResult> heat;
+  std::string heatText;
   unsigned seed = 0;
   bool seeded = false;
 };
 
-const char* kUsage =
-    "usage: velmora-timersim [--timer KIND] [--lanes N] [--every SECONDS] [--replay FILE]\n"
-    "                        [--reply SECONDS] [--seed N] | --help | --version\n"
-    "  --timer   MicroWizard (default), TheJudge, \"NewBold DTX000\" or SmartLine\n"
-    "  --lanes   1 to 8 (default 4)\n"
-    "  --every   send a heat every SECONDS as well as on Enter\n"
-    "  --replay  send a recorded capture instead: one line per line sent,\n"
-    "            \"SECONDS<TAB>TEXT\" (pause before it) or TEXT; \\r \\n \\t \\\\ \\xHH allowed\n"
-    "  --reply   SmartLine: seconds from receiving \"rg\" CR to sending the result (0.5)\n"
-    "  --seed    start of the random times, for repeatable heats\n"
-    "SmartLine sends a heat after it receives \"rg\" and a carriage return; the others on\n"
-    "Enter or --every. Typing the lane times before Enter (\"3.101 3.2 - 2.95\", \"-\" for a\n"
-    "car that did not finish) sends that heat instead of made-up times.\n"
-    "Ctrl-C (or Ctrl-D at a terminal) quits.\n";
+std::string KindList() {
+  std::string list;
+  for (const std::string& name : TimerCliNames()) {
+    if (name == TimerListName(TimerKind::NoTimer))
+      continue;
+    list += list.empty() ? "" : ", ";
+    list += name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
+  }
+  return list;
+}
+
+std::string Usage() {
+  return "usage: velmora-timersim [--timer KIND] [--lanes N] [--every SECONDS] [--replay FILE]\n"
+         "                        [--speed X] [--reply SECONDS] [--heat TIMES] [--stuck LANES]\n"
+         "                        [--seed N] | --help | --version\n"
+         "  --timer   one of: " +
+         KindList() +
+         "\n"
+         "            (default MicroWizard)\n"
+         "  --lanes   1 to 8 (default 4)\n"
+         "  --every   send a heat every SECONDS as well as on Enter\n"
+         "  --replay  send a recorded capture instead: one line per line sent,\n"
+         "            \"SECONDS<TAB>TEXT\" (pause before it) or TEXT; \\r \\n \\t \\\\ \\xHH "
+         "allowed;\n"
+         "            or a transcript (\"T< line\", \"H> command\", \"[+hh:mm:ss.mmm]\" times), "
+         "whose\n"
+         "            timer lines are sent from the first Enter on, with their pauses\n"
+         "  --speed   a transcript's pauses divided by X (default 1)\n"
+         "  --reply   seconds from the start of a race (a release command, SmartLine's \"rg\")\n"
+         "            to its result (0.5)\n"
+         "  --heat    the lane times of every heat (\"3.101 3.2 - 2.95\") instead of random ones\n"
+         "  --stuck   comma-separated lanes whose cars never arrive: the result waits for the\n"
+         "            timer's force command (or its own timeout)\n"
+         "  --seed    start of the random times, for repeatable heats\n"
+         "The timer answers every command as the model does (its name, echoes, the gate, lane\n"
+         "masks, resets, forced results) when the port is set to the model's speed and bits.\n"
+         "A race starts with the model's release command (or SmartLine's \"rg\"); a heat is also\n"
+         "sent on Enter or --every. Typing the lane times before Enter (\"3.101 3.2 - 2.95\", "
+         "\"-\"\n"
+         "for a car that did not finish) sends that heat instead of made-up times; typing\n"
+         "\"open\" or \"close\" opens or closes the start gate.\n"
+         "Ctrl-C (or Ctrl-D at a terminal) quits.\n";
+}
 
 // A finite decimal number and nothing else ("nan" and "inf" are refused).
 bool ParseNumber(const char* text, double& value) {
@@ -73,7 +110,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
+      std::cout << Usage();
       std::exit(0);
     }
     if (arg == "--version") {
@@ -81,7 +118,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       std::exit(0);
     }
     if (i + 1 >= argc) {
-      std::cerr << "velmora-timersim: " << arg << " needs a value\n" << kUsage;
+      std::cerr << "velmora-timersim: " << arg << " needs a value\n" << Usage();
       return false;
     }
     const char* value = argv[++i];
@@ -114,6 +151,31 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.reply = number;
     } else if (arg == "--replay") {
       o.replay = value;
+    } else if (arg == "--speed") {
+      if (!ParseNumber(value, number) || number < 0.001 || number > 1000000) {
+        std::cerr << "velmora-timersim: --speed must be 0.001 to 1000000\n";
+        return false;
+      }
+      o.speed = number;
+    } else if (arg == "--heat") {
+      o.heatText = value;
+    } else if (arg == "--stuck") {
+      std::string list = value;
+      std::size_t at = 0;
+      while (at <= list.size()) {
+        std::size_t comma = list.find(',', at);
+        std::string item =
+            list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (!ParseNumber(item.c_str(), number) || number < 1 || number > 8 ||
+            number != int(number)) {
+          std::cerr << "velmora-timersim: --stuck takes lanes 1 to 8, separated by commas\n";
+          return false;
+        }
+        o.stuck.insert(static_cast<int>(number));
+        if (comma == std::string::npos)
+          break;
+        at = comma + 1;
+      }
     } else if (arg == "--seed") {
       if (!ParseNumber(value, number) || number < 0 || number > 4294967295.0 ||
           number != static_cast<double>(static_cast<unsigned long long>(number))) {
@@ -123,7 +185,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.seed = static_cast<unsigned>(number);
       o.seeded = true;
     } else {
-      std::cerr << "velmora-timersim: unknown option " << arg << "\n" << kUsage;
+      std::cerr << "velmora-timersim: unknown option " << arg << "\n" << Usage();
       return false;
     }
   }
@@ -137,7 +199,53 @@ struct Pty {
   std::string path;
 };
 
-bool OpenPty(Pty& pty) {
+speed_t SpeedOf(int32_t baud) {
+  switch (baud) {
+    case 1200:
+      return B1200;
+    case 19200:
+      return B19200;
+    default:
+      break;
+  }
+  return B9600;
+}
+
+// The timer's own port settings on a terminal's attributes.
+void SetTimerSettings(termios& tio, const SerialSettings& port) {
+  ::cfsetispeed(&tio, SpeedOf(port.BaudRate));
+  ::cfsetospeed(&tio, SpeedOf(port.BaudRate));
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD);
+  tio.c_cflag |= port.DataBits == 7 ? CS7 : CS8;
+  if (port.StopBits == 2)
+    tio.c_cflag |= CSTOPB;
+  if (port.Parity != SerialParity::None)
+    tio.c_cflag |= PARENB | (port.Parity == SerialParity::Odd ? PARODD : 0);
+}
+
+// Whether the port is set as the timer talks (speed, data and stop bits,
+// parity); at other settings a real timer and the host would read only
+// garbage from each other.
+bool HostSettingsMatch(const Pty& pty, const SerialSettings& port) {
+  termios tio{};
+  if (::tcgetattr(pty.slave, &tio) != 0)
+    return true;
+  termios want = tio;
+  SetTimerSettings(want, port);
+  const tcflag_t bits = CSIZE | CSTOPB | PARENB | PARODD;
+  return ::cfgetospeed(&tio) == ::cfgetospeed(&want) &&
+         (tio.c_cflag & bits) == (want.c_cflag & bits);
+}
+
+// What the host reads when its port is set otherwise: not the timer's text.
+std::string Garbled(const std::string& bytes) {
+  std::string out = bytes;
+  for (char& c : out)
+    c = static_cast<char>(static_cast<unsigned char>(c) ^ 0xA5);
+  return out;
+}
+
+bool OpenPty(Pty& pty, const SerialSettings& port) {
   pty.master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (pty.master < 0 || ::grantpt(pty.master) != 0 || ::unlockpt(pty.master) != 0) {
     std::perror("velmora-timersim: pseudo-terminal");
@@ -158,8 +266,7 @@ bool OpenPty(Pty& pty) {
   termios tio{};
   if (::tcgetattr(pty.slave, &tio) == 0) {
     ::cfmakeraw(&tio);
-    ::cfsetispeed(&tio, B9600);
-    ::cfsetospeed(&tio, B9600);
+    SetTimerSettings(tio, port);
     ::tcsetattr(pty.slave, TCSANOW, &tio);
   }
   ::fcntl(pty.master, F_SETFL, ::fcntl(pty.master, F_GETFL) | O_NONBLOCK);
@@ -226,39 +333,86 @@ std::chrono::steady_clock::duration Seconds(double s) {
       std::chrono::duration<double>(s));
 }
 
+// The replay: a capture's lines with their own pauses, or a transcript's
+// timer lines from the first Enter on.
+struct Replay {
+  std::vector<CaptureLine> lines;
+  bool transcript = false;
+  bool started = false;
+};
+
+bool LoadReplay(const Options& options, Replay& replay) {
+  std::ifstream in(options.replay, std::ios::binary);
+  if (!in) {
+    std::cerr << "velmora-timersim: cannot read " << options.replay << ": " << std::strerror(errno)
+              << "\n";
+    return false;
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  std::string error;
+  if (LooksLikeTranscript(lines)) {
+    std::vector<TranscriptStep> steps;
+    if (!ParseTranscript(lines, steps, error)) {
+      std::cerr << "velmora-timersim: " << options.replay << ": " << error << "\n";
+      return false;
+    }
+    // A transcript's pauses from its times; lines without one follow shortly,
+    // each in a read of its own.
+    std::optional<double> previous;
+    for (const TranscriptStep& step : steps) {
+      if (step.FromTimer) {
+        double pause = 0.05;
+        if (step.At && previous && *step.At >= *previous)
+          pause = *step.At - *previous;
+        replay.lines.push_back({pause / options.speed, step.Bytes + "\r\n"});
+      }
+      if (step.At)
+        previous = step.At;
+    }
+    replay.transcript = true;
+  } else if (!ParseCapture(lines, replay.lines, error)) {
+    std::cerr << "velmora-timersim: " << options.replay << ": " << error << "\n";
+    return false;
+  }
+  // Without a line to replay the simulator would quietly send random heats
+  // instead, which is not what was asked for.
+  if (replay.lines.empty()) {
+    std::cerr << "velmora-timersim: " << options.replay << ": no line to replay\n";
+    return false;
+  }
+  return true;
+}
+
+double SecondsSince(SteadyTime start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options))
     return 2;
-
-  std::vector<CaptureLine> capture;
-  if (!options.replay.empty()) {
-    std::ifstream in(options.replay, std::ios::binary);
-    if (!in) {
-      std::cerr << "velmora-timersim: cannot read " << options.replay << ": "
-                << std::strerror(errno) << "\n";
-      return 1;
-    }
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-      lines.push_back(line);
+  if (!options.heatText.empty()) {
+    HeatResult heat;
     std::string error;
-    if (!ParseCapture(lines, capture, error)) {
-      std::cerr << "velmora-timersim: " << options.replay << ": " << error << "\n";
-      return 1;
+    if (!ParseTypedHeat(options.heatText, options.lanes, heat, error)) {
+      std::cerr << "velmora-timersim: --heat: " << error << "\n";
+      return 2;
     }
-    // Without a line to replay the simulator would quietly send random
-    // heats instead, which is not what was asked for.
-    if (capture.empty()) {
-      std::cerr << "velmora-timersim: " << options.replay << ": no line to replay\n";
-      return 1;
-    }
+    options.heat = heat;
   }
 
+  Replay replay;
+  if (!options.replay.empty() && !LoadReplay(options, replay))
+    return 1;
+  replay.started = !replay.transcript;
+
+  const TimerKindRow& row = TimerKindInfo(options.kind);
   Pty pty;
-  if (!OpenPty(pty))
+  if (!OpenPty(pty, row.Port))
     return 1;
   struct sigaction action {};
   action.sa_handler = OnSignal;
@@ -267,11 +421,20 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
 
   std::mt19937 random(options.seeded ? options.seed : std::random_device{}());
+  SimSettings settings;
+  settings.Kind = options.kind;
+  settings.Lanes = options.lanes;
+  settings.RaceSeconds = options.reply;
+  settings.StuckLanes = options.stuck;
+  settings.FixedHeat = options.heat;
+  SimTimer timer(settings, random);
+
   std::cout << "velmora-timersim: " << TimerListName(options.kind) << " timer, " << options.lanes
             << " lanes, on " << pty.path << "\n"
             << "export VELMORA_EXTRA_PORTS=" << pty.path << "\n";
-  if (!capture.empty()) {
-    std::cout << "Replaying " << capture.size() << " lines from " << options.replay << ".\n";
+  if (!replay.lines.empty()) {
+    std::cout << "Replaying " << replay.lines.size() << " lines from " << options.replay
+              << (replay.transcript ? " on Enter" : "") << ".\n";
   } else if (options.kind == TimerKind::SmartLine) {
     std::cout << "Sends a heat after \"rg\" CR arrives, or on Enter.\n";
   } else {
@@ -282,23 +445,42 @@ int main(int argc, char** argv) {
   const bool stdinIsTerminal = ::isatty(STDIN_FILENO);
   bool stdinOpen = true;
   bool announced = false;
-  std::string received;
   std::size_t replayNext = 0;
   const SteadyTime started = std::chrono::steady_clock::now();
-  SteadyTime replayAt = capture.empty() ? SteadyTime::max() : started + Seconds(capture[0].pause);
+  SteadyTime replayAt = replay.started && !replay.lines.empty()
+                            ? started + Seconds(replay.lines[0].pause)
+                            : SteadyTime::max();
   SteadyTime everyAt = options.every > 0 ? started + Seconds(options.every) : SteadyTime::max();
-  SteadyTime replyAt = SteadyTime::max();
 
+  // What the timer sends reaches the host as it was meant only at the
+  // timer's settings.
+  auto sendOut = [&](const std::string& bytes) {
+    if (bytes.empty())
+      return;
+    Send(pty, HostSettingsMatch(pty, row.Port) ? bytes : Garbled(bytes));
+  };
   auto sendResult = [&](const HeatResult& heat) {
-    Send(pty, HeatText(options.kind, heat, !announced));
+    if (options.kind == TimerKind::TheJudge) {
+      sendOut(HeatText(options.kind, heat, !announced));
+    } else {
+      sendOut(timer.RunHeat(heat));
+    }
     announced = true;
   };
-  auto sendHeat = [&]() { sendResult(RandomHeat(options.lanes, random)); };
+  auto sendHeat = [&]() { sendResult(timer.NextHeat()); };
   // An empty line sends a made-up heat; a line of times sends those.
   std::string typed;
   auto sendTyped = [&](const std::string& line) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
       sendHeat();
+      return;
+    }
+    const std::string word = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
+    if (word == "open" || word == "close") {
+      timer.SetGate(word == "close");
+      std::cout << "The start gate is " << (word == "close" ? "closed" : "open") << "."
+                << std::endl;
       return;
     }
     HeatResult heat;
@@ -313,11 +495,11 @@ int main(int argc, char** argv) {
   while (!stopRequested) {
     SteadyTime now = std::chrono::steady_clock::now();
     if (now >= replayAt) {
-      Send(pty, capture[replayNext].bytes);
+      Send(pty, replay.lines[replayNext].bytes);
       ++replayNext;
-      replayAt = replayNext < capture.size() ? now + Seconds(capture[replayNext].pause)
-                                             : SteadyTime::max();
-      if (replayNext == capture.size())
+      replayAt = replayNext < replay.lines.size() ? now + Seconds(replay.lines[replayNext].pause)
+                                                  : SteadyTime::max();
+      if (replayNext == replay.lines.size())
         std::cout << "Replay done." << std::endl;
       continue;
     }
@@ -325,11 +507,13 @@ int main(int argc, char** argv) {
       sendHeat();
       everyAt = now + Seconds(options.every);
     }
-    if (now >= replyAt) {
-      sendHeat();
-      replyAt = SteadyTime::max();
-    }
-    SteadyTime next = std::min({replayAt, everyAt, replyAt});
+    if (replay.lines.empty())
+      sendOut(timer.Tick(SecondsSince(started)));
+    const double due = timer.NextAt();
+    SteadyTime timerAt = SteadyTime::max();
+    if (replay.lines.empty() && due < 86400.0 * 365)
+      timerAt = started + Seconds(due);
+    SteadyTime next = std::min({replayAt, everyAt, timerAt});
     int timeout = next == SteadyTime::max() ? 1000 : DelayMs(now, next);
 
     pollfd fds[2] = {{pty.master, POLLIN, 0}, {stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}};
@@ -345,18 +529,11 @@ int main(int argc, char** argv) {
       ssize_t n = ::read(pty.master, buffer, sizeof buffer);
       if (n > 0) {
         std::string bytes(buffer, static_cast<std::size_t>(n));
-        std::cout << "received: " << Printable(bytes) << std::endl;
-        received += bytes;
-        static const std::string kStartCommand = TimerStartCommand(TimerKind::SmartLine);
-        std::size_t start = received.find(kStartCommand);
-        if (start != std::string::npos) {
-          received.erase(0, start + kStartCommand.size());
-          if (options.kind == TimerKind::SmartLine && capture.empty()) {
-            replyAt = std::chrono::steady_clock::now() + Seconds(options.reply);
-          }
-        }
-        if (received.size() > 64)
-          received.erase(0, received.size() - 2);
+        const bool understood = HostSettingsMatch(pty, row.Port);
+        std::cout << "received" << (understood ? "" : " at other port settings") << ": "
+                  << Printable(bytes) << std::endl;
+        if (understood && replay.lines.empty())
+          sendOut(timer.Receive(bytes, SecondsSince(started)));
       }
     }
     if (stdinOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
@@ -366,7 +543,13 @@ int main(int argc, char** argv) {
         stdinOpen = false;
         if (stdinIsTerminal)
           break;  // Ctrl-D
-      } else if (capture.empty()) {
+      } else if (!replay.lines.empty()) {
+        // A transcript plays from the first Enter on.
+        if (!replay.started && std::memchr(buffer, '\n', static_cast<std::size_t>(n))) {
+          replay.started = true;
+          replayAt = std::chrono::steady_clock::now() + Seconds(replay.lines[0].pause);
+        }
+      } else {
         typed.append(buffer, static_cast<std::size_t>(n));
         for (std::size_t end; (end = typed.find('\n')) != std::string::npos;) {
           const std::string line = typed.substr(0, end);
