@@ -23,6 +23,8 @@ class FakeClock : public Clock {
   uint32_t Milliseconds() override;
   // The next reading.
   uint32_t Now() const { return now_; }
+  // Time passes without a reading.
+  void Advance(uint32_t ms) { now_ += ms; }
   std::vector<uint32_t> reads;
 
  private:
@@ -37,7 +39,7 @@ class RecordingPortOutput : public PortOutput {
   struct Write {
     uint16_t address;
     uint8_t value;
-    uint32_t at;             // the clock's next reading; 0 without a clock
+    uint32_t at;              // the clock's next reading; 0 without a clock
     std::size_t readsBefore;  // clock readings made before this write
     bool operator==(const Write&) const = default;
   };
