@@ -9,6 +9,8 @@ namespace velmora {
 QtTimerLink::QtTimerLink(QObject* parent) : QObject(parent) {
   connect(&port_, &QSerialPort::readyRead, this, &QtTimerLink::PortReadyRead);
   connect(&port_, &QSerialPort::errorOccurred, this, &QtTimerLink::PortErrorOccurred);
+  silence_.setSingleShot(true);
+  connect(&silence_, &QTimer::timeout, this, &QtTimerLink::SilenceElapsed);
 }
 
 QtTimerLink::~QtTimerLink() {
@@ -59,12 +61,15 @@ void QtTimerLink::Open(const std::string& name, const TimerKindRow& kind) {
   port_.clear(QSerialPort::AllDirections);
   port_.clearError();
   assembler_ = LineAssembler(std::string(kind.Terminator));
+  silence_.setInterval(kind.SilenceEndsLineMs);
+  silence_.stop();
   openName_ = name;
 }
 
 void QtTimerLink::Close() {
   // Lines of this run not yet delivered are not for the next one.
   lines_.clear();
+  silence_.stop();
   if (port_.isOpen())
     port_.close();
   port_.clearError();
@@ -96,10 +101,33 @@ void QtTimerLink::ReadPort() {
   for (std::string& line :
        assembler_.Append(std::string_view(data.constData(), static_cast<size_t>(data.size()))))
     lines_.push_back(std::move(line));
+  // Every byte restarts the silence; a kind without one waits for its line
+  // end however long it takes.
+  if (silence_.interval() > 0) {
+    if (assembler_.Pending().empty())
+      silence_.stop();
+    else
+      silence_.start();
+  }
+}
+
+void QtTimerLink::SilenceElapsed() {
+  if (!port_.isOpen())
+    return;
+  ReadPort();
+  if (silence_.isActive())
+    return;  // bytes came meanwhile
+  if (std::optional<std::string> line = assembler_.TakePending())
+    lines_.push_back(std::move(*line));
+  DeliverLines();
 }
 
 void QtTimerLink::PortReadyRead() {
   ReadPort();
+  DeliverLines();
+}
+
+void QtTimerLink::DeliverLines() {
   if (delivering_)
     return;  // the handler running further up delivers them when it returns
   const QScopedValueRollback<bool> busy(delivering_, true);

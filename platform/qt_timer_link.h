@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QSerialPort>
+#include <QTimer>
 
 #include <deque>
 
@@ -38,9 +39,13 @@ class QtTimerLink : public QObject, public TimerLink {
  private:
   // Moves what the port holds into complete lines waiting for delivery.
   void ReadPort();
+  void DeliverLines();
+  // A line that has not ended after the kind's silence is complete.
+  void SilenceElapsed();
 
   QSerialPort port_;
   LineAssembler assembler_;
+  QTimer silence_;  // single shot; runs while part of a line waits, for kinds that need it
   std::deque<std::string> lines_;  // complete, not yet delivered; emptied by Close
   bool delivering_ = false;        // a handler is running further up the stack
   std::string openName_;

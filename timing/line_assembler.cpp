@@ -31,6 +31,14 @@ std::vector<std::string> LineAssembler::Append(std::string_view bytes) {
   return lines;
 }
 
+std::optional<std::string> LineAssembler::TakePending() {
+  if (buffer_.empty())
+    return std::nullopt;
+  std::string line = buffer_ + terminator_;
+  Clear();
+  return line;
+}
+
 void LineAssembler::Clear() {
   buffer_.clear();
   scanned_ = 0;

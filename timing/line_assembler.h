@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ class LineAssembler {
 
   // An empty terminator is taken as CR LF.
   explicit LineAssembler(std::string terminator = "\r\n");
+  const std::string& Terminator() const { return terminator_; }
 
   // Appends bytes and returns every line that is now complete, in order,
   // each ending with the terminator.
@@ -28,6 +30,10 @@ class LineAssembler {
 
   // Bytes received after the last complete line.
   const std::string& Pending() const { return buffer_; }
+  // The bytes after the last complete line as a line of their own, the
+  // terminator added (a timer that ended an answer with no line end, after
+  // a silence); nothing when there are none.
+  std::optional<std::string> TakePending();
   void Clear();
 
  private:

@@ -77,7 +77,7 @@ std::string Usage() {
          "            or a transcript (\"T< line\", \"H> command\", \"[+hh:mm:ss.mmm]\" times), "
          "whose\n"
          "            timer lines are sent from the first Enter on, with their pauses\n"
-         "  --speed   a transcript's pauses divided by X (default 1)\n"
+         "  --speed   a transcript's pauses (at most 10 s each) divided by X (default 1)\n"
          "  --reply   seconds from the start of a race (a release command, SmartLine's \"rg\")\n"
          "            to its result (0.5)\n"
          "  --heat    the lane times of every heat (\"3.101 3.2 - 2.95\") instead of random ones\n"
@@ -223,18 +223,18 @@ void SetTimerSettings(termios& tio, const SerialSettings& port) {
     tio.c_cflag |= PARENB | (port.Parity == SerialParity::Odd ? PARODD : 0);
 }
 
-// Whether the port is set as the timer talks (speed, data and stop bits,
-// parity); at other settings a real timer and the host would read only
-// garbage from each other.
+// Whether the port is set as the timer talks; at other settings a real
+// timer and the host would read only garbage from each other. A
+// pseudo-terminal keeps the speed and the stop bits it is set to, but always
+// has 8 data bits and no parity, so those two cannot be compared.
 bool HostSettingsMatch(const Pty& pty, const SerialSettings& port) {
   termios tio{};
   if (::tcgetattr(pty.slave, &tio) != 0)
     return true;
   termios want = tio;
   SetTimerSettings(want, port);
-  const tcflag_t bits = CSIZE | CSTOPB | PARENB | PARODD;
   return ::cfgetospeed(&tio) == ::cfgetospeed(&want) &&
-         (tio.c_cflag & bits) == (want.c_cflag & bits);
+         (tio.c_cflag & CSTOPB) == (want.c_cflag & CSTOPB);
 }
 
 // What the host reads when its port is set otherwise: not the timer's text.
@@ -359,13 +359,15 @@ bool LoadReplay(const Options& options, Replay& replay) {
       return false;
     }
     // A transcript's pauses from its times; lines without one follow shortly,
-    // each in a read of its own.
+    // each in a read of its own. A longer gap than kLongestPause joins
+    // excerpts of different sessions and is cut to it.
+    constexpr double kLongestPause = 10;
     std::optional<double> previous;
     for (const TranscriptStep& step : steps) {
       if (step.FromTimer) {
         double pause = 0.05;
         if (step.At && previous && *step.At >= *previous)
-          pause = *step.At - *previous;
+          pause = std::min(*step.At - *previous, kLongestPause);
         replay.lines.push_back({pause / options.speed, step.Bytes + "\r\n"});
       }
       if (step.At)

@@ -15,17 +15,18 @@
 #include "child_times_form.h"
 #include "display_paint.h"
 #include "leader_box.h"
+#include "main_layout.h"
 #include "on_deck_grid.h"
 #include "picture_button.h"
 #include "prompter.h"
 #include "race_board.h"
+#include "race_buttons.h"
 #include "race_display_feed.h"
 #include "race_file.h"
-#include "main_layout.h"
-#include "race_buttons.h"
 #include "race_navigation.h"
 #include "save_dialog.h"
 #include "serial_port_text.h"
+#include "timer_preferences.h"
 
 namespace velmora {
 
@@ -66,6 +67,10 @@ TMainForm::TMainForm(RaceState& race, RaceRandom& random, Prompter& prompter, Ti
   setAutoFillBackground(true);
 
   CreateControls();
+  TimerControl_Timer = new QTimer(this);
+  TimerControl_Timer->setObjectName(QStringLiteral("TimerControl_Timer"));
+  TimerControl_Timer->setInterval(50);
+  connect(TimerControl_Timer, &QTimer::timeout, this, &TMainForm::TimerControlTick);
 
   link_.SetLineHandler([this](const std::string& line) { TimerLineReceived(line); });
   link_.SetErrorHandler([this](const std::string& message) { TimerPortFailed(message); });
@@ -426,6 +431,9 @@ void TMainForm::StartStop_Timer_ButtonClick() {
 void TMainForm::StartTimer() {
   if (race_.RoundCount <= 0)
     return;
+  // The preferences as they are now: the preferences window may have
+  // changed them since the last Start.
+  timerControl_.SetSettings(ControlSettingsOf(LoadTimerPreferences()));
   try {
     timerControl_.Start();
   } catch (const SerialPortError& error) {
@@ -434,12 +442,15 @@ void TMainForm::StartTimer() {
     prompter_.Error(SerialPortMessage(error.what()));
     return;
   }
+  if (timerControl_.Ticking())
+    TimerControl_Timer->start();
   ShowStartPictures(true);
   ApplyRaceButtons(RaceButtonEvent::kTimerStarted);
   RefreshRaceDisplays();
 }
 
 void TMainForm::StopTimer() {
+  TimerControl_Timer->stop();
   timerControl_.Stop();
   ShowStartPictures(false);
   ApplyRaceButtons(RaceButtonEvent::kTimerStopped);
@@ -479,20 +490,38 @@ void TMainForm::TimerLineReceived(const std::string& line) {
     return;
   }
   const RaceChangeScope change(this);
+  RunGuarded(prompter_, [&] { TimerEffect(timerControl_.LineReceived(line)); });
+}
+
+void TMainForm::TimerControlTick() {
+  // A message box or a change of the race on show comes first; the tick
+  // comes again.
+  if (MustWait())
+    return;
+  if (!timerControl_.Ticking()) {
+    TimerControl_Timer->stop();
+    return;
+  }
+  const RaceChangeScope change(this);
   RunGuarded(prompter_, [&] {
-    // A line that changed nothing (junk, a result nobody started, a heat
-    // without a finish) leaves the window as it was: the heat still waits.
-    if (!EndsTheWait(timerControl_.LineReceived(line)))
-      return;
-    ApplyRaceButtons(RaceButtonEvent::kWaitEnded);
-    ShowStartPictures(false);
-    if (AutomaticProgression_CheckBox->isChecked()) {
-      AutomaticProgression_Timer->setInterval((AutoProgressionDelay_ComboBox->currentIndex() + 1) *
-                                              5000);
-      AutomaticProgression_Timer->start();
-    }
-    RefreshRaceDisplays();
+    if (const std::optional<TimerLineEffect> effect = timerControl_.Tick())
+      TimerEffect(*effect);
   });
+}
+
+void TMainForm::TimerEffect(TimerLineEffect effect) {
+  // A line that changed nothing (junk, a result nobody started, a heat
+  // without a finish) leaves the window as it was: the heat still waits.
+  if (!EndsTheWait(effect))
+    return;
+  ApplyRaceButtons(RaceButtonEvent::kWaitEnded);
+  ShowStartPictures(false);
+  if (AutomaticProgression_CheckBox->isChecked()) {
+    AutomaticProgression_Timer->setInterval((AutoProgressionDelay_ComboBox->currentIndex() + 1) *
+                                            5000);
+    AutomaticProgression_Timer->start();
+  }
+  RefreshRaceDisplays();
 }
 
 void TMainForm::TimerPortFailed(const std::string& message) {
@@ -679,6 +708,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   AutomaticProgression_Timer->stop();
+  TimerControl_Timer->stop();
   timerControl_.Stop();
   event->accept();
 }

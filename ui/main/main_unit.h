@@ -133,6 +133,12 @@ class TMainForm : public QWidget, public MainWindowLink {
   void StartTimer();
   void StopTimer();
   void TimerLineReceived(const std::string& line);
+  // The window after a timer line or a tick of the timer's control changed
+  // something: buttons, pictures, automatic progression, displays.
+  void TimerEffect(TimerLineEffect effect);
+  // The timer's control moves on (TimerControl_Timer, every 50 ms while a
+  // controlled timer runs).
+  void TimerControlTick();
   void TimerPortFailed(const std::string& message);
   void ShowStartPictures(bool running);
   // The race buttons after `event`, by the rules of race_buttons.h.
@@ -187,6 +193,7 @@ class TMainForm : public QWidget, public MainWindowLink {
   QCheckBox* AutomaticProgression_CheckBox = nullptr;
   QComboBox* AutoProgressionDelay_ComboBox = nullptr;
   QTimer* AutomaticProgression_Timer = nullptr;
+  QTimer* TimerControl_Timer = nullptr;
   QPushButton* Help_Button = nullptr;
   QMenu* Reports_Menu = nullptr;
 
