@@ -1,6 +1,7 @@
 #include "timer_kinds.h"
 
 #include <array>
+#include <cctype>
 
 namespace velmora {
 namespace {
@@ -165,7 +166,9 @@ constexpr std::array<TimerKindRow, 15> kTimerKinds = {{
      .Terminator = kCrLf,
      .StartCommand = "",
      .Parse = ParseFieldLine,
-     .Decode = nullptr},
+     // Its lines read as lane-time pairs too: the timer search finds it by
+     // listening.
+     .Decode = DecodeLaneTimePairs},
     {.Kind = TimerKind::SmartLine,
      .ListName = "SmartLine",
      .CliName = "SmartLine",
@@ -348,6 +351,43 @@ std::vector<std::string> TimerCliNames() {
 
 std::string TimerStartCommand(TimerKind kind) {
   return std::string(TimerKindInfo(kind).StartCommand);
+}
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+bool ProbeReplyMatches(std::string_view line, std::string_view pattern) {
+  const std::string text = Lower(line);
+  const std::string want = Lower(pattern);
+  std::size_t at = 0;
+  std::size_t from = 0;
+  bool first = true;
+  while (from <= want.size()) {
+    std::size_t star = want.find('*', from);
+    const std::string part =
+        want.substr(from, star == std::string::npos ? std::string::npos : star - from);
+    if (!part.empty()) {
+      const std::size_t found = text.find(part, at);
+      if (found == std::string::npos)
+        return false;
+      at = found + part.size();
+    } else if (first && star == std::string::npos) {
+      return false;  // an empty pattern matches nothing
+    }
+    first = false;
+    if (star == std::string::npos)
+      break;
+    from = star + 1;
+  }
+  return true;
 }
 
 std::string AnsweringModelName(TimerKind kind, const std::vector<std::string>& replyLines) {

@@ -141,6 +141,11 @@ std::vector<std::string> TimerCliNames();
 // for the other kinds.
 std::string TimerStartCommand(TimerKind kind);
 
+// Whether a line holds a probe's reply pattern, letter case aside; '*' in the
+// pattern stands for any text ("READY * LANES"). An empty pattern matches
+// nothing.
+bool ProbeReplyMatches(std::string_view line, std::string_view pattern);
+
 // The model a timer named when it answered the probe of `kind` ("FastTrack
 // K3" from "K3 Version 1.05A ..."), from its reply lines; the kind's list
 // name when the reply names no model.

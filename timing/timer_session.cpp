@@ -11,41 +11,6 @@ bool Reached(uint32_t now, uint32_t at) {
   return static_cast<int32_t>(now - at) >= 0;
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// The probe's reply pattern in a line, letter case aside; '*' stands for
-// any text ("READY * LANES").
-bool MatchesReply(std::string_view line, std::string_view pattern) {
-  const std::string text = Lower(line);
-  const std::string want = Lower(pattern);
-  std::size_t at = 0;
-  std::size_t from = 0;
-  bool first = true;
-  while (from <= want.size()) {
-    std::size_t star = want.find('*', from);
-    const std::string part =
-        want.substr(from, star == std::string::npos ? std::string::npos : star - from);
-    if (!part.empty()) {
-      const std::size_t found = text.find(part, at);
-      if (found == std::string::npos)
-        return false;
-      at = found + part.size();
-    } else if (first && star == std::string::npos) {
-      return false;  // an empty pattern matches nothing
-    }
-    first = false;
-    if (star == std::string::npos)
-      break;
-    from = star + 1;
-  }
-  return true;
-}
-
 std::string Seconds(int32_t seconds) {
   return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
 }
@@ -336,7 +301,7 @@ void TimerSession::Observe(const std::string& line, uint32_t now) {
     timerLanes_ = reading.LaneCount;
   if (phase_ == SessionPhase::kProbing) {
     probeReplies_.push_back(text);
-    identified_ = identified_ || MatchesReply(text, c.ProbeReply);
+    identified_ = identified_ || ProbeReplyMatches(text, c.ProbeReply);
     return;
   }
   if (gateAsked_ && (reading.GateClosed || reading.GateUnknown)) {
