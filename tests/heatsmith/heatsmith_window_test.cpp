@@ -522,16 +522,20 @@ class HeatsmithWindowTest : public QObject {
 
   void saveOverAReadOnlyFileShowsTheFileError() {
     WriteFile(Path("kept.vrs"), "LANES:2\r\n7,8\r\n");
-    QVERIFY(QFile::setPermissions(Path("kept.vrs"), QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    QVERIFY(
+        QFile::setPermissions(Path("kept.vrs"), QFileDevice::ReadOwner | QFileDevice::ReadOther));
     TypeSchedule(2, {"1,2"});
     {
       // Root may write any file: as root, the save runs as "nobody", for whom
       // the folder is open and the file read-only.
-      QVERIFY(QFile::setPermissions(folder_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                         QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                         QFileDevice::WriteOther | QFileDevice::ExeOther));
+      QVERIFY(QFile::setPermissions(folder_->path(),
+                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                        QFileDevice::WriteOther | QFileDevice::ExeOther));
       const velmora::testing::UnprivilegedScope unprivileged;
       QVERIFY(unprivileged.Ok());
+      // Yes to replacing it: the write itself is refused.
+      prompter_->QueueAnswer(true);
       SaveAs(Path("kept.vrs"));
     }
     QCOMPARE(prompter_->Texts(Kind::Error).size(), 1);

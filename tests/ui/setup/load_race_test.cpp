@@ -99,7 +99,7 @@ class LoadRaceTest : public QObject {
     form.Race_Setup_Frm1->Groups_StringGrid->SetCell(0, 0, QStringLiteral("Old"));
     TStringGrid* racers = form.Racers_Frm1->Racer_StringGrid;
     for (int row = 1; row <= 6; ++row)
-      racers->SetCell(TRacers_Frm::kGroup, row, QStringLiteral("Stale"));
+      racers->SetCell(kRacerGroup, row, QStringLiteral("Stale"));
     racers->SetRowCount(7);
     Load(rig, race);
     QVERIFY(!form.isVisible());  // loading does not open the wizard

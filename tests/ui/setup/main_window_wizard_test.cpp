@@ -24,12 +24,12 @@ class MainWindowWizardTest : public QObject {
   void newRaceOpensTheWizardAndTheCloseBoxComesBack() {
     AppRig rig;
     TStringGrid* racers = rig.Wizard().Racers_Frm1->Racer_StringGrid;
-    racers->SetCell(TRacers_Frm::kCarNumber, 2, QStringLiteral("99"));
+    racers->SetCell(kRacerCarNumber, 2, QStringLiteral("99"));
     rig.ClickMain("New_Race_Button");
     QVERIFY(rig.Wizard().isVisible());
     QVERIFY(rig.Wizard().Track_Setup_Frm1->isVisible());
     QVERIFY(!rig.Main().isEnabled());
-    QCOMPARE(racers->Cell(TRacers_Frm::kCarNumber, 2), QStringLiteral("2"));
+    QCOMPARE(racers->Cell(kRacerCarNumber, 2), QStringLiteral("2"));
     rig.Wizard().close();
     QVERIFY(rig.Main().isEnabled());
     QCOMPARE(rig.race.RoundCount, 0);
@@ -124,8 +124,8 @@ class MainWindowWizardTest : public QObject {
     QCOMPARE(wizard.Track_Setup_Frm1->Lanes_ComboBox->currentText(), QStringLiteral("3"));
     TStringGrid* racers = wizard.Racers_Frm1->Racer_StringGrid;
     QCOMPARE(racers->RowCount() - 1, rig.race.RacerCount);
-    QCOMPARE(racers->Cell(TRacers_Frm::kCarName, 2), QStringLiteral("Comet: the fast one"));
-    QCOMPARE(racers->Cell(TRacers_Frm::kGroup, 1), QStringLiteral("Red"));
+    QCOMPARE(racers->Cell(kRacerCarName, 2), QStringLiteral("Comet: the fast one"));
+    QCOMPARE(racers->Cell(kRacerGroup, 1), QStringLiteral("Red"));
 
     // The loaded settings make the next race.
     rig.ClickMain("New_Race_Button");
