@@ -47,6 +47,12 @@ class SimulatorProcess {
     process_.write(line.toLatin1() + '\n');
     process_.waitForBytesWritten(1000);
   }
+  // Everything it printed after its port, so far ("received: ..." for
+  // every command it got).
+  QByteArray Output() {
+    printed_ += process_.readAllStandardOutput();
+    return printed_;
+  }
   // What it printed is of no interest from here on: read and dropped as it
   // comes, so its output never fills up.
   void DropOutput() {
@@ -57,6 +63,7 @@ class SimulatorProcess {
  private:
   QProcess process_;
   QString path_;
+  QByteArray printed_;
 };
 
 }  // namespace velmora::testing

@@ -14,6 +14,7 @@
 #include "race_creation.h"
 #include "race_file.h"
 #include "serial_ports.h"
+#include "serial_ports_posix.h"
 #include "string_grid.h"
 #include "timer_kinds.h"
 
@@ -77,6 +78,18 @@ TTrack_Setup_Frm::TTrack_Setup_Frm(Prompter& prompter, QWidget* parent)
   ComPort_ScrollBox->setWidget(portList_);
   Refresh_Ports_Button =
       AddButton(this, "Refresh_Ports_Button", QStringLiteral("Refresh Ports"), {210, 270, 100, 25});
+  // Beside the timer list, in the free corner below it.
+  Detect_Timer_Button =
+      AddButton(this, "Detect_Timer_Button", QStringLiteral("Find Timer"), {8, 290, 100, 25});
+  Detect_Timer_Button->setToolTip(
+      QStringLiteral("Try every serial port with each timer model's question, then listen for a "
+                     "result line, and choose the timer and port found"));
+  Detect_Timer_Label = new QLabel(this);
+  Detect_Timer_Label->setObjectName(QStringLiteral("Detect_Timer_Label"));
+  Detect_Timer_Label->setGeometry(8, 318, 226, 38);
+  Detect_Timer_Label->setWordWrap(true);
+  Detect_Timer_Label->setTextFormat(Qt::PlainText);
+  Detect_Timer_Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   AddStepAndFinish("Next_Button", QStringLiteral("Next"));
 
@@ -94,6 +107,67 @@ TTrack_Setup_Frm::TTrack_Setup_Frm(Prompter& prompter, QWidget* parent)
           [this] { Guarded([this] { Choose_Color_ButtonClick(); }); });
   connect(Refresh_Ports_Button, &QPushButton::clicked, this,
           [this] { Guarded([this] { Refresh_Ports_ButtonClick(); }); });
+  connect(Detect_Timer_Button, &QPushButton::clicked, this,
+          [this] { Guarded([this] { Detect_Timer_ButtonClick(); }); });
+}
+
+TTrack_Setup_Frm::~TTrack_Setup_Frm() {
+  cancel_ = true;
+  if (worker_.joinable())
+    worker_.join();
+}
+
+void TTrack_Setup_Frm::Detect_Timer_ButtonClick() {
+  if (worker_.joinable())
+    return;
+  const std::vector<std::string> ports = ports_ ? ports_() : std::vector<std::string>();
+  if (ports.empty()) {
+    Detect_Timer_Label->setText(
+        QStringLiteral("No serial port found: connect the timer's cable "
+                       "and try again."));
+    return;
+  }
+  Detect_Timer_Button->setEnabled(false);
+  Detect_Timer_Label->setText(QStringLiteral("Looking for a timer on %1 serial port(s)...")
+                                  .arg(static_cast<int>(ports.size())));
+  cancel_ = false;
+  // The search waits for answers for seconds; the window goes on meanwhile.
+  worker_ = std::thread([this, ports, listenMs = listenMs_] {
+    const std::vector<DetectedTimer> found = FindTimers(ports, listenMs, &cancel_, [this] {
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            Detect_Timer_Label->setText(QStringLiteral(
+                "No timer answered. Run a car down the track now: some timers (FastTrack P, "
+                "NewBold) only send their results."));
+          },
+          Qt::QueuedConnection);
+    });
+    QMetaObject::invokeMethod(
+        this, [this, found] { TimersFound(found); }, Qt::QueuedConnection);
+  });
+}
+
+void TTrack_Setup_Frm::TimersFound(const std::vector<DetectedTimer>& found) {
+  if (worker_.joinable())
+    worker_.join();
+  Detect_Timer_Button->setEnabled(true);
+  if (found.empty()) {
+    Detect_Timer_Label->setText(
+        QStringLiteral("No timer found. Check the timer's power and cable, then try again."));
+    return;
+  }
+  // The first one found is chosen: its kind and its port.
+  const DetectedTimer& timer = found.front();
+  Timer_Combo->setCurrentIndex(TimerListItem(timer.Kind));
+  if (!SelectPort(timer.Port)) {
+    RefreshPortList();
+    SelectPort(timer.Port);
+  }
+  QString text = QString::fromStdString(FoundTimerMessage(timer));
+  if (found.size() > 1)
+    text += QStringLiteral(" (and %1 more)").arg(static_cast<int>(found.size() - 1));
+  Detect_Timer_Label->setText(text);
 }
 
 void TTrack_Setup_Frm::Lanes_ComboBoxChange() {
@@ -157,6 +231,10 @@ void TTrack_Setup_Frm::RefreshPortList() {
     strip->setStyleSheet(
         QStringLiteral("QFrame { background: %1; border: 1px solid black; }").arg(yellow));
     auto* button = new QRadioButton(FromFileName(names[n]), portList_);
+    // What the system says about the port: the USB adapter and its stable
+    // name, which stay the same when it is plugged in elsewhere.
+    const SerialPortListing listing = DescribeSerialPort(names[n]);
+    button->setToolTip(FromFileName(PortListingText(listing)));
     button->setStyleSheet(
         QStringLiteral("QRadioButton { background: %1; color: black; }").arg(yellow));
     // As wide as its caption, within the strip, so a click on it selects it.
@@ -180,14 +258,15 @@ std::optional<std::string> TTrack_Setup_Frm::CheckedPort() const {
   return std::nullopt;
 }
 
-void TTrack_Setup_Frm::SelectPort(const std::string& caption) {
+bool TTrack_Setup_Frm::SelectPort(const std::string& caption) {
   const QString wanted = FromFileName(caption);
   for (QRadioButton* button : portButtons_) {
     if (button->text() == wanted) {
       button->setChecked(true);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 void TTrack_Setup_Frm::FillSetup(RaceSetup& setup) const {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QList>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "wizard_page.h"
@@ -16,6 +18,7 @@ class QScrollArea;
 
 namespace velmora {
 
+struct DetectedTimer;
 struct LoadedRaceView;
 struct RaceSetup;
 class TColorPictureButton;
@@ -29,14 +32,22 @@ class TTrack_Setup_Frm : public TWizardPage {
   using PortSource = std::function<std::vector<std::string>()>;
 
   TTrack_Setup_Frm(Prompter& prompter, QWidget* parent);
+  ~TTrack_Setup_Frm() override;
+
+  // How long the timer search listens for a result line when no timer
+  // answered its probe.
+  static constexpr uint32_t kListenMs = 30000;
+  void SetListenMs(uint32_t ms) { listenMs_ = ms; }
+  // Whether a timer search runs (tests wait for its end).
+  bool Searching() const { return worker_.joinable(); }
 
   // Rebuilds the port list from the port source; no port is selected.
   void RefreshPortList();
   void SetPortSource(PortSource source) { ports_ = std::move(source); }
   // The caption of the selected port, if any.
   std::optional<std::string> CheckedPort() const;
-  // Selects the port with this caption; none when it is not listed.
-  void SelectPort(const std::string& caption);
+  // Selects the port with this caption; none when it is not listed (false).
+  bool SelectPort(const std::string& caption);
   // The port entries of the last refresh, in list order.
   const QList<QRadioButton*>& PortButtons() const { return portButtons_; }
 
@@ -56,6 +67,9 @@ class TTrack_Setup_Frm : public TWizardPage {
   QComboBox* Timer_Combo;
   QScrollArea* ComPort_ScrollBox;
   QPushButton* Refresh_Ports_Button;
+  // The timer search, below the timer list: the button and what it found.
+  QPushButton* Detect_Timer_Button;
+  QLabel* Detect_Timer_Label;
 
  private:
   void Lanes_ComboBoxChange();
@@ -63,12 +77,18 @@ class TTrack_Setup_Frm : public TWizardPage {
   void Lane_Name_EditChange();
   void Choose_Color_ButtonClick();
   void Refresh_Ports_ButtonClick();
+  void Detect_Timer_ButtonClick();
+  // The search's end, on the user interface thread.
+  void TimersFound(const std::vector<DetectedTimer>& found);
 
   // The colour box's background: the lane's colour, or the normal one when
   // the lane has no colour text.
   void ShowLaneColor(const QString& text);
 
   PortSource ports_;
+  uint32_t listenMs_ = kListenMs;
+  std::thread worker_;
+  std::atomic<bool> cancel_{false};
   QWidget* portList_;  // the scroll box's content
   QList<QFrame*> portStrips_;
   QList<QRadioButton*> portButtons_;
