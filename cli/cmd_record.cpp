@@ -12,6 +12,7 @@
 #include "race_file.h"
 #include "timer_kinds.h"
 #include "timer_protocols.h"
+#include "timer_reader.h"
 
 namespace velmora::cli {
 namespace {
@@ -51,34 +52,33 @@ struct FedLines {
 };
 
 // Each text as the serial link would deliver it: ended by CR LF, and split
-// at every CR LF inside it. The command counts as one Start: the first
-// recording wins, and later result lines record nothing.
+// at every line end of the kind inside it. The command counts as one Start:
+// the first recording wins, and later result lines record nothing. A kind
+// that sends one car a line and whose heat is not complete when the lines
+// end (a car that did not finish, or no end mark) records what came, the
+// other lanes as non-finishes, as an overdue heat would.
 FedLines FeedTimerLines(RaceState& race, TimerKind kind, const std::vector<std::string>& texts,
                         RaceRandom& random, Notifier& notifier) {
   // The lines are read as this kind of timer sends them; the race keeps
   // its own timer setting.
-  const TimerKind own = race.TimerKind;
-  race.TimerKind = kind;
-  LineAssembler assembler;
+  TimerLineReader reader(kind);
+  LineAssembler assembler{std::string(TimerKindInfo(kind).Terminator)};
   FedLines fed;
+  auto count = [&fed](TimerLineEffect effect) {
+    if (effect == TimerLineEffect::kRecorded)
+      fed.recorded = true;
+    else if (effect == TimerLineEffect::kNoTimeAboveZero)
+      fed.refused = true;
+  };
   for (const std::string& text : texts) {
     std::string bytes = text;
     if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
       bytes += "\r\n";
-    for (const std::string& line : assembler.Append(bytes)) {
-      switch (ParseTimerLine(race, line, !fed.recorded, random, notifier)) {
-        case TimerLineEffect::kRecorded:
-          fed.recorded = true;
-          break;
-        case TimerLineEffect::kNoTimeAboveZero:
-          fed.refused = true;
-          break;
-        default:
-          break;
-      }
-    }
+    for (const std::string& line : assembler.Append(bytes))
+      count(reader.Line(race, line, !fed.recorded, random, notifier));
   }
-  race.TimerKind = own;
+  if (!fed.recorded)
+    count(reader.RecordWhatCame(race, true, random, notifier));
   return fed;
 }
 
@@ -106,7 +106,9 @@ CommandAction Setup(CLI::App& app) {
       "Give either --times or --timer with one or more --line. The race is saved only when\n"
       "the input is accepted; an invalid typed time changes nothing and exits with 1, and so\n"
       "does a heat in which no lane has a time above zero. The lines count as one Start of\n"
-      "the timer: the first line that records the heat wins, later results record nothing.");
+      "the timer: the first line that records the heat wins, later results record nothing.\n"
+      "Timers that send one car a line record what came when the lines end, lanes not\n"
+      "reported as cars that did not finish; lanes beyond the race's are ignored.");
 
   return [opts, times, timer, out]() {
     if (times->count() == 0 && timer->count() == 0) {

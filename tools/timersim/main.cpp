@@ -50,13 +50,24 @@ struct Options {
   bool seeded = false;
 };
 
+// Every kind's --timer name, on lines of the help's width.
 std::string KindList() {
   std::string list;
+  std::size_t lineStart = 0;
   for (const std::string& name : TimerCliNames()) {
     if (name == TimerListName(TimerKind::NoTimer))
       continue;
-    list += list.empty() ? "" : ", ";
-    list += name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
+    const std::string item = name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
+    if (!list.empty()) {
+      list += ",";
+      if (list.size() - lineStart + item.size() > 62) {
+        list += "\n            ";
+        lineStart = list.size();
+      } else {
+        list += " ";
+      }
+    }
+    list += item;
   }
   return list;
 }
