@@ -172,6 +172,21 @@ TEST_F(CliTest, NewWithGroupsAndARacerList) {
   EXPECT_EQ(rounds.out.rfind("Round 1 (Red)\n", 0), 0u) << rounds.out;
 }
 
+// The later timer kinds are stored under their list names and read back as
+// the same kind.
+TEST_F(CliTest, NewWithALaterTimerKeepsItsName) {
+  for (const char* kind : {"Derby Magic 9600", "NewBold DT8000", "PDT"}) {
+    CliRun run = Cli(std::string("new --lanes 2 --racers 2 --timer ") + Quoted(kind) +
+                     " --port /dev/ttyUSB0 " + Quoted(File("later.vsr")));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string file = ReadBytes(File("later.vsr"));
+    EXPECT_NE(file.find(std::string("TIMERTYPE:") + kind + "\r\n"), std::string::npos) << kind;
+    CliRun resave = Cli("resave " + Quoted(File("later.vsr")) + " " + Quoted(File("again.vsr")));
+    ASSERT_EQ(resave.status, 0) << resave.err;
+    EXPECT_EQ(ReadBytes(File("again.vsr")), file) << kind;
+  }
+}
+
 TEST_F(CliTest, NewThatCannotCreateWritesNothing) {
   CliRun tooFew = Cli("new --lanes 3 --racers 2 " + Quoted(File("few.vsr")));
   EXPECT_EQ(tooFew.status, 1);

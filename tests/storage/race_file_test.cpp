@@ -413,6 +413,13 @@ const OddFile kOddFiles[] = {
        EXPECT_EQ(view.ScoreCaption, "Avg");
        EXPECT_EQ(view.ScoringItem, 2);
      }},
+    // A later kind by its list name, letter case aside.
+    {"LaterTimerKind", [](auto& lines) { lines[10] = "TIMERTYPE:derby magic 9600"; }, nullptr,
+     [](const RaceState& race, const LoadedRaceView& view) {
+       EXPECT_EQ(race.TimerKind, TimerKind::DerbyMagic9600);
+       EXPECT_EQ(race.TimerType, "derby magic 9600");
+       EXPECT_EQ(view.Timer, TimerKind::DerbyMagic9600);
+     }},
     {"UnknownTimerKeepsKind", [](auto& lines) { lines[10] = "TIMERTYPE:Sundial"; }, nullptr,
      [](const RaceState& race, const LoadedRaceView& view) {
        EXPECT_EQ(race.TimerKind, TimerKind::SmartLine);  // of the race before

@@ -73,5 +73,16 @@ TEST(LineAssembler, ClearDropsAPartialLine) {
   EXPECT_EQ(assembler.Append("B=1.000\r\n"), Lines{"B=1.000\r\n"});
 }
 
+// A timer that ends an answer with no line end: after its silence the link
+// takes what waits as a line of its own, and what follows starts afresh.
+TEST(LineAssembler, PendingBytesTakenAsALine) {
+  LineAssembler assembler("\n");
+  EXPECT_EQ(assembler.TakePending(), std::nullopt);
+  EXPECT_TRUE(assembler.Append("UUUUt").empty());
+  EXPECT_EQ(assembler.TakePending(), std::optional<std::string>("UUUUt\n"));
+  EXPECT_EQ(assembler.TakePending(), std::nullopt);
+  EXPECT_EQ(assembler.Append("#2\r\n"), Lines{"#2\r\n"});
+}
+
 }  // namespace
 }  // namespace velmora
