@@ -9,7 +9,7 @@ namespace {
 
 // How long each probe's answers are waited for. The timers answer within a
 // few hundred milliseconds.
-constexpr uint32_t kProbeListenMs = 450;
+constexpr uint32_t kProbeListenMs = 400;
 
 bool Reached(uint32_t now, uint32_t at) {
   return static_cast<int32_t>(now - at) >= 0;
