@@ -1,5 +1,6 @@
 #include "recovery.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +44,46 @@ void MakeFolders(const std::string& folder) {
     if (slash == std::string::npos)
       break;
     start = slash + 1;
+  }
+}
+
+// Writes `bytes` to ".NAME.tmp" in the folder, syncs it and renames it over
+// NAME: NAME is always a whole file, old or new. The folder is the
+// program's own, so the temporary name is simply taken over.
+void ReplaceFile(int dir, const std::string& folder, const char* name, const std::string& bytes) {
+  const std::string temporary = std::string(".") + name + ".tmp";
+  auto fail = [&](int error) {
+    throw FileError("Cannot create file " + Joined(folder, name) + ": " + std::strerror(error));
+  };
+  unlinkat(dir, temporary.c_str(), 0);
+  const int fd =
+      openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0)
+    fail(errno);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      const int error = errno;
+      close(fd);
+      unlinkat(dir, temporary.c_str(), 0);
+      fail(error);
+    }
+    done += static_cast<size_t>(n);
+  }
+  int error = fdatasync(fd) != 0 && errno != EINVAL ? errno : 0;
+  if (close(fd) != 0 && error == 0)
+    error = errno;
+  if (error != 0) {
+    unlinkat(dir, temporary.c_str(), 0);
+    fail(error);
+  }
+  if (renameat(dir, temporary.c_str(), dir, name) != 0) {
+    const int error = errno;
+    unlinkat(dir, temporary.c_str(), 0);
+    fail(error);
   }
 }
 
@@ -133,10 +174,18 @@ RecoverySnapshot MakeRecoverySnapshot(const RaceState& race, const RecoveryState
 
 void WriteRecoveryCopy(const std::string& folder, const RecoverySnapshot& snapshot) {
   MakeFolders(folder);
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0)
+    throw FileError("Cannot open folder " + folder + ": " + std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{dir};
   // The history first: a race never names a result its history lacks.
-  WriteFileAtomic(Joined(folder, kRecoveryHistoryFile), snapshot.HistoryBytes);
-  WriteFileAtomic(Joined(folder, kRecoveryRaceFile), snapshot.RaceBytes);
-  WriteFileAtomic(Joined(folder, kRecoveryStateFile), snapshot.StateBytes);
+  ReplaceFile(dir, folder, kRecoveryHistoryFile, snapshot.HistoryBytes);
+  ReplaceFile(dir, folder, kRecoveryRaceFile, snapshot.RaceBytes);
+  ReplaceFile(dir, folder, kRecoveryStateFile, snapshot.StateBytes);
+  fsync(dir);  // the three renames last
 }
 
 void RemoveRecoveryCopy(const std::string& folder) {
@@ -160,14 +209,29 @@ RecoveryWriter::~RecoveryWriter() {
 void RecoveryWriter::Submit(RecoverySnapshot snapshot) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    pending_ = std::move(snapshot);
+    pending_ = Work{std::nullopt, {}, std::move(snapshot)};
   }
   wake_.notify_all();
 }
 
-void RecoveryWriter::Submit(const RaceState& race, const RecoveryState& state,
-                            const HeatHistory& history) {
-  Submit(MakeRecoverySnapshot(race, state, history));
+void RecoveryWriter::Submit(RaceState race, RecoveryState state) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_ = Work{std::move(race), std::move(state), std::nullopt};
+  }
+  wake_.notify_all();
+}
+
+void RecoveryWriter::SetHistory(const HeatHistory& history) {
+  std::string bytes = HistoryJournalBytes(history);
+  std::lock_guard<std::mutex> lock(mutex_);
+  historyBytes_ = std::move(bytes);
+}
+
+void RecoveryWriter::AddHistoryEntry(const HeatHistoryEntry& entry) {
+  const std::string line = HistoryJournalLine(entry) + "\r\n";
+  std::lock_guard<std::mutex> lock(mutex_);
+  historyBytes_ += line;
 }
 
 void RecoveryWriter::Flush() {
@@ -201,13 +265,21 @@ void RecoveryWriter::Run() {
         return;
       continue;
     }
-    RecoverySnapshot snapshot = std::move(*pending_);
+    Work work = std::move(*pending_);
     pending_.reset();
+    // The history as it stands now belongs with this race.
+    std::string history = work.Race ? historyBytes_ : std::string();
     writing_ = true;
     lock.unlock();
     std::string error;
     try {
-      WriteRecoveryCopy(folder_, snapshot);
+      if (work.Race) {
+        RecoverySnapshot snapshot = MakeRecoverySnapshot(*work.Race, work.State, {});
+        snapshot.HistoryBytes = std::move(history);
+        WriteRecoveryCopy(folder_, snapshot);
+      } else {
+        WriteRecoveryCopy(folder_, *work.Bytes);
+      }
     } catch (const std::exception& e) {
       error = e.what();
     }
@@ -260,8 +332,12 @@ std::string KeepRecoveryAside(const std::string& folder, std::string stamp) {
       continue;
     // link() never replaces a file; the copy's name goes only once the
     // kept name holds it.
-    if (link(source.c_str(), target.c_str()) != 0)
-      throw FileError("Cannot keep " + source + " as " + target + ": " + std::strerror(errno));
+    if (link(source.c_str(), target.c_str()) != 0) {
+      std::string message = "Cannot keep ";
+      message.append(source).append(" as ").append(target).append(": ").append(
+          std::strerror(errno));
+      throw FileError(message);
+    }
     unlink(source.c_str());
   }
   return Joined(folder, base + ".vsr");

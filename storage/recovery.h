@@ -60,6 +60,11 @@ void WriteRecoveryCopy(const std::string& folder, const RecoverySnapshot& snapsh
 // Removes the copy's files from the folder (missing ones are fine).
 void RemoveRecoveryCopy(const std::string& folder);
 
+// Writes the copy on a worker thread. The caller hands over a copy of the
+// race (moved in, or copied on the call: about a millisecond for 1,000
+// racers) and the history as it grows; serialising and writing happen on
+// the worker. A race handed over replaces one not yet started, so the
+// latest state wins; history entries are never dropped.
 class RecoveryWriter {
  public:
   explicit RecoveryWriter(std::string folder);
@@ -68,10 +73,17 @@ class RecoveryWriter {
   RecoveryWriter(const RecoveryWriter&) = delete;
   RecoveryWriter& operator=(const RecoveryWriter&) = delete;
 
-  // Hands over a copy to write; replaces one not yet started. Never waits
-  // for the disk.
+  // The race after a change, with what the race file does not hold. Never
+  // waits for the disk.
+  void Submit(RaceState race, RecoveryState state);
+  // The history of the race handed over next (a race created, loaded or
+  // restored): replaces the one kept.
+  void SetHistory(const HeatHistory& history);
+  // One more entry of the history (a heat recorded, discarded, reinstated).
+  void AddHistoryEntry(const HeatHistoryEntry& entry);
+  // Bytes made by the caller, written as they are (the kept history is not
+  // used).
   void Submit(RecoverySnapshot snapshot);
-  void Submit(const RaceState& race, const RecoveryState& state, const HeatHistory& history);
   // Waits until everything handed over is written.
   void Flush();
   // A clean exit: drops what is pending, waits for a write in progress and
@@ -86,11 +98,18 @@ class RecoveryWriter {
  private:
   void Run();
 
+  struct Work {
+    std::optional<RaceState> Race;  // serialised on the worker with the kept history
+    RecoveryState State;
+    std::optional<RecoverySnapshot> Bytes;  // or bytes as they are
+  };
+
   const std::string folder_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::optional<RecoverySnapshot> pending_;
+  std::optional<Work> pending_;
+  std::string historyBytes_;
   bool writing_ = false;
   bool stopping_ = false;
   std::string lastError_;

@@ -436,14 +436,18 @@ std::string RosterCsvBytes(const std::vector<RosterCsvRow>& rows) {
       "\xEF\xBB\xBF"
       "Car Name,Racer Name,Car Number,Group\r\n";
   for (const RosterCsvRow& row : rows) {
-    bytes += CsvField(row.CarName) + ',' + CsvField(row.RacerName) + ',' + CsvField(row.CarNumber) +
-             ',' + CsvField(row.Group) + "\r\n";
+    for (const std::string* field : {&row.CarName, &row.RacerName, &row.CarNumber, &row.Group}) {
+      if (field != &row.CarName)
+        bytes += ',';
+      bytes += CsvField(*field);
+    }
+    bytes += "\r\n";
   }
   return bytes;
 }
 
 std::string SaveRosterCsv(const std::string& path, const std::vector<RosterCsvRow>& rows) {
-  const std::string target = RosterCsvPath(path);
+  std::string target = RosterCsvPath(path);
   WriteFileAtomic(target, RosterCsvBytes(rows));
   return target;
 }

@@ -67,14 +67,17 @@ TEST(RecoveryFolder, FollowsXdgDataHomeElseHome) {
 TEST(RecoveryWriter, TheLatestStateWinsAndRetireRemovesTheCopy) {
   ScratchDir dir;
   const std::string folder = dir.File("velmora/recovery");  // made by the first write
-  HeatHistory history;
   {
     RecoveryWriter writer(folder);
+    writer.SetHistory(
+        {HeatHistoryEntry{"t0", HeatHistoryKind::Recorded, 9, 9, {}, {}, "old race"}});
+    writer.SetHistory({});  // a new race: its own history
     for (int i = 0; i < 200; ++i) {
-      history.push_back(HeatHistoryEntry{
-          "t", HeatHistoryKind::Recorded, 1, 1, {1, 2}, {Secs(3), Secs(3.5)}, "typed"});
+      // Entries are never dropped, even when races handed over are.
+      writer.AddHistoryEntry(HeatHistoryEntry{
+          "t", HeatHistoryKind::Recorded, 1, i + 1, {1, 2}, {Secs(3), Secs(3.5)}, "typed"});
       writer.Submit(Race("Derby " + std::to_string(i)),
-                    RecoveryState{"/races/d.vsr", 1, i % 3 + 1, "2024-05-11 10:00:00"}, history);
+                    RecoveryState{"/races/d.vsr", 1, i % 3 + 1, "2024-05-11 10:00:00"});
     }
     writer.Flush();
     EXPECT_EQ(writer.LastError(), "");
@@ -86,7 +89,8 @@ TEST(RecoveryWriter, TheLatestStateWinsAndRetireRemovesTheCopy) {
     EXPECT_EQ(copy->State.RaceFile, "/races/d.vsr");
     EXPECT_EQ(copy->State.Heat, 200 % 3);  // i = 199
     EXPECT_EQ(copy->State.Changed, "2024-05-11 10:00:00");
-    EXPECT_EQ(copy->History.Entries.size(), 200u);
+    ASSERT_EQ(copy->History.Entries.size(), 200u);
+    EXPECT_EQ(copy->History.Entries[199].Heat, 200);
     RaceState restored;
     RaceRandom random;
     RecordingNotifier notifier;
@@ -105,7 +109,7 @@ TEST(RecoveryWriter, TheLatestStateWinsAndRetireRemovesTheCopy) {
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     // A change after a retirement writes a new copy; so does the last one
     // handed over before the writer ends.
-    writer.Submit(Race("Again"), {}, {});
+    writer.Submit(Race("Again"), {});
   }
   ASSERT_TRUE(FindRecoveryCopy(folder).has_value());
   EXPECT_NE(ReadBytes(folder + "/current.vsr").find("RACENAME:Again\r\n"), std::string::npos);
@@ -115,7 +119,7 @@ TEST(RecoveryWriter, AFailedWriteIsToldAndTheNextOneSucceeds) {
   ScratchDir dir;
   WriteBytes(dir.File("file"), "x");
   RecoveryWriter blocked(dir.File("file/recovery"));
-  blocked.Submit(Race("R"), {}, {});
+  blocked.Submit(Race("R"), {});
   blocked.Flush();
   EXPECT_NE(blocked.LastError(), "");
   EXPECT_EQ(blocked.WritesDone(), 0u);
