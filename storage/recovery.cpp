@@ -81,9 +81,9 @@ void ReplaceFile(int dir, const std::string& folder, const char* name, const std
     fail(error);
   }
   if (renameat(dir, temporary.c_str(), dir, name) != 0) {
-    const int error = errno;
+    const int renameError = errno;
     unlinkat(dir, temporary.c_str(), 0);
-    fail(error);
+    fail(renameError);
   }
 }
 
