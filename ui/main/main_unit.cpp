@@ -367,6 +367,11 @@ void TMainForm::RefreshRaceDisplays() {
   emit RaceShown();
 }
 
+void TMainForm::NoteRaceChanged() {
+  RefreshRaceDisplays();
+  emit RaceChanged();
+}
+
 void TMainForm::FillRoundsList() {
   const QSignalBlocker quiet(Rounds_ComboBox);
   Rounds_ComboBox->clear();

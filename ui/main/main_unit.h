@@ -79,6 +79,9 @@ class TMainForm : public QWidget, public MainWindowLink {
   RaceState& Race() { return race_; }
   Prompter& Prompts() { return prompter_; }
   TimerControl& Timer() { return timerControl_; }
+  // A tool changed the race (a heat discarded, a racer withdrawn…): the
+  // displays show it and RaceChanged tells the ones that keep it safe.
+  void NoteRaceChanged();
 
   // MainWindowLink.
   void InitRaceDisplays() override;
@@ -122,6 +125,9 @@ class TMainForm : public QWidget, public MainWindowLink {
   // After every change of what the displays show: a heat recorded, another
   // heat or round on show, a race created or loaded.
   void RaceShown();
+  // The race's content changed: a heat recorded or discarded, a racer
+  // withdrawn or added, a race created or loaded.
+  void RaceChanged();
   // The race's own file changed: loaded, saved, or none for a new race.
   void RaceFileChanged();
 
