@@ -7,6 +7,7 @@
 
 #include "cli_race.h"
 #include "cli_support.h"
+#include "heat_history.h"
 #include "line_assembler.h"
 #include "manual_entry.h"
 #include "race_file.h"
@@ -49,6 +50,7 @@ std::string ShowHeat(RaceState& race, int round, int heat) {
 struct FedLines {
   bool recorded = false;
   bool refused = false;  // a result without a time above zero was told
+  std::string received;  // the bytes up to the line that recorded, as the timer sent them
 };
 
 // Each text as the serial link would deliver it: ended by CR LF, and split
@@ -74,8 +76,11 @@ FedLines FeedTimerLines(RaceState& race, TimerKind kind, const std::vector<std::
     std::string bytes = text;
     if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
       bytes += "\r\n";
-    for (const std::string& line : assembler.Append(bytes))
+    for (const std::string& line : assembler.Append(bytes)) {
+      if (!fed.recorded)
+        fed.received += line;
       count(reader.Line(race, line, !fed.recorded, random, notifier));
+    }
   }
   if (!fed.recorded)
     count(reader.RecordWhatCame(race, true, random, notifier));
@@ -108,7 +113,8 @@ CommandAction Setup(CLI::App& app) {
       "does a heat in which no lane has a time above zero. The lines count as one Start of\n"
       "the timer: the first line that records the heat wins, later results record nothing.\n"
       "Timers that send one car a line record what came when the lines end, lanes not\n"
-      "reported as cars that did not finish; lanes beyond the race's are ignored.");
+      "reported as cars that did not finish; lanes beyond the race's are ignored.\n"
+      "The recording is added to the race's heat history (RACE.vsr.history).");
 
   return [opts, times, timer, out]() {
     if (times->count() == 0 && timer->count() == 0) {
@@ -126,6 +132,7 @@ CommandAction Setup(CLI::App& app) {
       return static_cast<int>(kExitFailed);
     }
     PrintingNotifier notifier;
+    std::vector<HeatHistoryEntry> added;
     if (times->count() > 0) {
       std::vector<std::string> texts = SplitList(opts->times);
       if (texts.size() > static_cast<std::size_t>(race.LaneCount)) {
@@ -135,13 +142,18 @@ CommandAction Setup(CLI::App& app) {
       }
       if (!EnterManualTimes(race, texts, random, notifier))
         return static_cast<int>(kExitFailed);
+      added.push_back(RecordedEntry(race, opts->round, opts->heat, kTypedSource, HistoryTimeNow()));
     } else {
       const FedLines fed =
           FeedTimerLines(race, *TimerKindFromCliName(opts->timer), opts->lines, random, notifier);
       if (fed.refused && !fed.recorded)
         return static_cast<int>(kExitFailed);
+      if (fed.recorded) {
+        added.push_back(
+            RecordedEntry(race, opts->round, opts->heat, fed.received, HistoryTimeNow()));
+      }
     }
-    SaveRace(race, target);
+    SaveRaceWithHistory(race, opts->race, target, added);
     return static_cast<int>(kExitOk);
   };
 }

@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "integer_text.h"
 #include "race_generation.h"
+#include "race_texts.h"
 #include "schedule_import.h"
 #include "setup_choices.h"
 #include "text_case.h"
@@ -23,8 +24,6 @@ constexpr const char* kLaneRotationGroupTooSmall =
     "lane count.";
 constexpr const char* kStearnsGroupTooSmall =
     "Error: Not enough Racers for Lane rotation\n\rRacer count must be 3 greater than lane count.";
-
-constexpr const char* kLineBreakMessage = "Text with a line break cannot be used in a race: \"";
 
 constexpr int32_t kWhite = 0xFFFFFF;
 
@@ -90,10 +89,6 @@ THeats Generate(Generator generator, const TIntArray& entries, int32_t laneCount
   return EmptyRound();
 }
 
-bool HasLineBreak(const std::string& text) {
-  return text.find_first_of("\r\n") != std::string::npos;
-}
-
 // The race file is read line by line and finds its sections by the words
 // LANE and GROUP, so a text with a line break, or a group name holding one
 // of those words (written just after the lanes and again as a round name),
@@ -114,15 +109,13 @@ std::string TextTheFileCannotHold(const RaceSetup& setup, int32_t laneCount) {
       texts.push_back(&(row.*field));
   }
   for (const std::string* text : texts) {
-    if (HasLineBreak(*text))
-      return kLineBreakMessage + *text + "\"";
+    if (std::string refusal = LineBreakRefusal(*text); !refusal.empty())
+      return refusal;
   }
   if (setup.UseGroups) {
     for (const std::string& group : setup.GroupRows) {
-      if (group.find("LANE") != std::string::npos || group.find("GROUP") != std::string::npos) {
-        return "Group name \"" + group +
-               "\" cannot be used: a group name may not contain LANE or GROUP.";
-      }
+      if (std::string refusal = GroupNameRefusal(group); !refusal.empty())
+        return refusal;
     }
   }
   return {};
@@ -277,10 +270,10 @@ bool GenerateRounds(RaceState& next, const RaceSetup& setup, const CreationInput
                     int32_t laneCount, RaceRandom& random, Notifier& notifier) {
   const Generator generator = inputs.generator;
   next.RaceType = RaceTypeOf(generator, next.RaceType);
-  const bool wholeField = next.GroupsMethod == GroupsMethod::NoGroups ||
-                          next.GroupsMethod == GroupsMethod::Intergroup;
-  const int32_t runs = (generator == Generator::PerfectN && wholeField) ? setup.RunsPosition
-                                                                        : *inputs.runsFromText;
+  const bool wholeField =
+      next.GroupsMethod == GroupsMethod::NoGroups || next.GroupsMethod == GroupsMethod::Intergroup;
+  const int32_t runs =
+      (generator == Generator::PerfectN && wholeField) ? setup.RunsPosition : *inputs.runsFromText;
   std::vector<TIntArray> entryLists;
   if (wholeField) {
     entryLists.push_back(AllRacersList(next.RacerCount, laneCount));

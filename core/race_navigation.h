@@ -4,6 +4,8 @@
 // moves nowhere and reads no round.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "race_types.h"
@@ -25,5 +27,20 @@ bool ChooseRound(RaceState& race, int index);
 // How a round is named in the Rounds list and by velmora-cli rounds:
 // "Round N", with " (name)" after it when the round has a name.
 std::string RoundCaption(int32_t roundNumber, const std::string& name);
+// A heat by its 1-based round and heat numbers.
+struct HeatPlace {
+  int32_t Round = 0;
+  int32_t Heat = 0;
+  bool operator==(const HeatPlace&) const = default;
+};
+
+// The next heat not raced that holds a car, looking on from the heat on show
+// through the later rounds and then from round 1 up to the heat on show
+// itself; nothing when every such heat is raced.
+std::optional<HeatPlace> NextOpenHeat(const RaceState& race);
+
+// Shows NextOpenHeat, as choosing its round and stepping to it would; false
+// and nothing changed when there is none.
+bool GoToNextOpenHeat(RaceState& race);
 
 }  // namespace velmora

@@ -36,9 +36,7 @@ RaceState TwoRounds() {
 void Record(RaceState& race, std::vector<double> seconds) {
   RaceRandom random;
   testing::RecordingNotifier notifier;
-  std::vector<Currency> times;
-  for (double s : seconds)
-    times.push_back(Seconds(s));
+  const std::vector<Currency> times = testing::SecondsEach(seconds);
   ASSERT_EQ(RecordHeatTimes(race, times, race.CurrentHeat, random, notifier),
             RecordOutcome::kRecorded);
 }

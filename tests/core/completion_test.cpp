@@ -244,7 +244,8 @@ TEST(CheckRaceComplete, FinalsWithoutFinalistsAppendNothing) {
   RaceRandom random;
   RecordingNotifier notifier;
   for (int32_t h = 1; h <= 3; ++h) {
-    RecordHeatTimes(race, {Seconds(3.1 + h), Seconds(3.2 + h), Seconds(3.3 + h)}, h, random, notifier);
+    RecordHeatTimes(race, {Seconds(3.1 + h), Seconds(3.2 + h), Seconds(3.3 + h)}, h, random,
+                    notifier);
   }
   CheckRaceComplete(race, random, notifier);
   EXPECT_EQ(race.RoundCount, 1);

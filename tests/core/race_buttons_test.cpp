@@ -10,8 +10,8 @@ namespace {
 using Event = RaceButtonEvent;
 
 void PrintTo(const RaceButtons& b, std::ostream* os) {
-  *os << "{heat " << b.Heat << ", start " << b.StartStop << ", manual " << b.ManualEntry
-      << ", new " << b.NewRace << "}";
+  *os << "{heat " << b.Heat << ", start " << b.StartStop << ", manual " << b.ManualEntry << ", new "
+      << b.NewRace << "}";
 }
 
 // The buttons as the window opens, with a race shown, while a heat runs,

@@ -69,9 +69,7 @@ class RaceDay : public ::testing::TestWithParam<ScoringType> {
 
   RecordOutcome Record(int32_t round, int32_t heat, std::vector<double> seconds) {
     race.CurrentRound = round;
-    std::vector<Currency> times;
-    for (double s : seconds)
-      times.push_back(Seconds(s));
+    const std::vector<Currency> times = testing::SecondsEach(seconds);
     return RecordHeatTimes(race, times, heat, random, notifier);
   }
 

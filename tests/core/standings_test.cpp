@@ -14,10 +14,7 @@ using testing::RecordingNotifier;
 using testing::Seconds;
 
 std::vector<Currency> Times(std::initializer_list<double> seconds) {
-  std::vector<Currency> out;
-  for (double s : seconds)
-    out.push_back(Seconds(s));
-  return out;
+  return testing::SecondsEach(seconds);
 }
 
 struct PlaceCase {

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "errors.h"
+#include "race_builder.h"
 #include "race_displays.h"
 #include "race_file.h"
 #include "race_generation.h"
-#include "race_builder.h"
 #include "race_invariants.h"
 #include "race_schedule.h"
 #include "recording_notifier.h"

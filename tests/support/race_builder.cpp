@@ -6,6 +6,14 @@ Currency Seconds(double seconds) {
   return Currency::FromRaw(static_cast<int64_t>(seconds * 10000 + (seconds < 0 ? -0.5 : 0.5)));
 }
 
+std::vector<Currency> SecondsEach(const std::vector<double>& seconds) {
+  std::vector<Currency> times;
+  times.reserve(seconds.size());
+  for (double s : seconds)
+    times.push_back(Seconds(s));
+  return times;
+}
+
 Currency TenThousandths(int64_t tenThousandths) {
   return Currency::FromRaw(tenThousandths);
 }
@@ -81,15 +89,14 @@ void SetRacerRows(RaceSetup& setup, int count, const std::string& racerPrefix, i
   setup.RacerRows.reserve(static_cast<size_t>(count));
   for (int i = 1; i <= count; ++i) {
     setup.RacerRows.push_back({"Racer " + std::to_string(i), "Car " + std::to_string(i),
-                               racerPrefix + std::to_string(i),
-                               std::to_string(firstNumber + i - 1), ""});
+                               racerPrefix + std::to_string(i), std::to_string(firstNumber + i - 1),
+                               ""});
   }
   setup.NextRacerRow = {"Racer " + std::to_string(count + 1), "", "", std::to_string(count + 1),
                         ""};
 }
 
-RaceSetup SetupWithRacers(int racers, int lanes, const std::string& racerPrefix,
-                          int firstNumber) {
+RaceSetup SetupWithRacers(int racers, int lanes, const std::string& racerPrefix, int firstNumber) {
   RaceSetup setup;
   setup.LanesItem = lanes - 1;
   setup.LaneRows.assign(static_cast<size_t>(lanes), LaneRow());

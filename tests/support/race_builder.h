@@ -13,6 +13,8 @@ namespace velmora::testing {
 
 // A time given in seconds, rounded to the nearest ten-thousandth.
 Currency Seconds(double seconds);
+// Times given in seconds, in order.
+std::vector<Currency> SecondsEach(const std::vector<double>& seconds);
 // A time given in ten-thousandths of a second, as Currency stores it.
 Currency TenThousandths(int64_t tenThousandths);
 

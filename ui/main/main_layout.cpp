@@ -9,7 +9,7 @@ namespace {
 
 using A = MainAnchor;
 
-constexpr std::array<MainControlPlace, 19> kPlaces = {{
+constexpr std::array<MainControlPlace, 20> kPlaces = {{
     {"RaceBoard1", {5, 40, 0, 0}, A::kTopLeft},
     {"OnDeckGrid1", {560, 40, 0, 0}, A::kBottomRight},
     {"LeaderBox1", {560, 248, 0, 0}, A::kBottomRight},
@@ -30,6 +30,9 @@ constexpr std::array<MainControlPlace, 19> kPlaces = {{
     {"AutomaticProgression_CheckBox", {8, 514, 129, 17}, A::kBottomLeft},
     {"AutoProgressionDelay_ComboBox", {144, 514, 57, 22}, A::kBottomLeft},
     {"Help_Button", {696, 8, 0, 0}, A::kTopLeft},
+    // Below the leader box, in the window's free corner: no control of the
+    // race moves for it.
+    {"RaceDay_Button", {565, 533, 110, 26}, A::kBottomRight},
 }};
 
 }  // namespace

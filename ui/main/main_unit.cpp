@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include "prompter.h"
 #include "race_board.h"
 #include "race_buttons.h"
+#include "race_day_menu.h"
 #include "race_display_feed.h"
 #include "race_file.h"
 #include "race_navigation.h"
@@ -106,6 +108,7 @@ void TMainForm::CreateControls() {
   CreateRoundControls();
   CreateNamedSettings();
   CreateReportsMenu();
+  CreateRaceDayMenu();
   // The title stays readable over the board's top edge.
   Race_Name_Label->raise();
   Logo_Picture->raise();
@@ -292,9 +295,39 @@ void TMainForm::ConnectControls() {
                       Save_Race_Button,
                       Rounds_ComboBox,
                       AutomaticProgression_CheckBox,
-                      AutoProgressionDelay_ComboBox};
+                      AutoProgressionDelay_ComboBox,
+                      RaceDay_Button};
   for (size_t i = 1; i < std::size(order); ++i)
     setTabOrder(order[i - 1], order[i]);
+}
+
+void TMainForm::CreateRaceDayMenu() {
+  RaceDay_Menu = new TRaceDayMenu(this);
+  // Below the leader box, in the window's free corner: no control of the
+  // race moves for it.
+  RaceDay_Button = new QPushButton(tr("Race day"), this);
+  RaceDay_Button->setObjectName(QStringLiteral("RaceDay_Button"));
+  RaceDay_Button->resize(MainFormGeometry("RaceDay_Button").size());
+  RaceDay_Button->setShortcut(QKeySequence(tr("Ctrl+D")));
+  RaceDay_Button->setToolTip(
+      tr("Race day tools (%1)").arg(RaceDay_Button->shortcut().toString(QKeySequence::NativeText)));
+  connect(RaceDay_Button, &QAbstractButton::clicked, this, &TMainForm::RaceDay_ButtonClick);
+}
+
+void TMainForm::RaceDay_ButtonClick() {
+  PopupMenu(RaceDay_Menu, RaceDay_Button);
+}
+
+void TMainForm::contextMenuEvent(QContextMenuEvent* event) {
+  RaceDay_Menu->popup(event->globalPos());
+  event->accept();
+}
+
+void TMainForm::PopupMenu(QMenu* menu, QWidget* button) {
+  QPoint at = QCursor::pos();
+  if (!rect().contains(mapFromGlobal(at)))
+    at = button->mapToGlobal(QPoint(0, button->height()));
+  menu->popup(at);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
@@ -322,6 +355,12 @@ void TMainForm::RefreshRaceDisplays() {
   RaceBoard1->Paint();
   OnDeckGrid1->Paint();
   LeaderBox1->Paint();
+  emit RaceShown();
+}
+
+void TMainForm::NoteRaceChanged() {
+  RefreshRaceDisplays();
+  emit RaceChanged();
 }
 
 void TMainForm::FillRoundsList() {
@@ -631,11 +670,13 @@ QString TMainForm::SaveQuestion(const QString& path) const {
 void TMainForm::RememberRaceFile(const QString& path, const FileStamp& stamp) {
   raceFile_ = QFileInfo(path).absoluteFilePath();
   raceFileStamp_ = stamp;
+  emit RaceFileChanged();
 }
 
 void TMainForm::NewRaceCreated() {
   raceFile_.clear();
   raceFileStamp_ = FileStamp();
+  emit RaceFileChanged();
 }
 
 void TMainForm::Results_ButtonClick() {
@@ -646,12 +687,7 @@ void TMainForm::Results_ButtonClick() {
 }
 
 void TMainForm::Reports_ButtonClick() {
-  // At the mouse pointer; from the keyboard the pointer may be anywhere on
-  // the screen, and the menu then opens under the button.
-  QPoint at = QCursor::pos();
-  if (!rect().contains(mapFromGlobal(at)))
-    at = Reports_Button->mapToGlobal(QPoint(0, Reports_Button->height()));
-  Reports_Menu->popup(at);
+  PopupMenu(Reports_Menu, Reports_Button);
 }
 
 void TMainForm::RaceSheduleSheet1Click() {
