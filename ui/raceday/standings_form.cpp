@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -96,7 +97,17 @@ QTableWidget* Standings_Form::MakeTable(const QString& name) {
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
   table->setSortingEnabled(true);
+  table->installEventFilter(this);
   return table;
+}
+
+bool Standings_Form::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    Copy_ButtonClick();
+    return true;
+  }
+  return ChildWindow::eventFilter(watched, event);
 }
 
 void Standings_Form::FillTable(QTableWidget* table, const ExportTable& rows) {

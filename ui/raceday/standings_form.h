@@ -55,6 +55,10 @@ class Standings_Form : public ChildWindow {
   void Refresh_ButtonClick();
   void Copy_ButtonClick();
 
+ protected:
+  // Ctrl+C in a table copies as Copy does (a table would copy one cell).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QTableWidget* MakeTable(const QString& name);
   void FillTable(QTableWidget* table, const ExportTable& rows);

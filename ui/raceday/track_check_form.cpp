@@ -77,6 +77,9 @@ QTableWidget* MakeTable(QWidget* parent, const QString& name, const QStringList&
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->verticalHeader()->setVisible(false);
   table->setWordWrap(false);
+  // Tall enough for every row: a few lanes, a few figures.
+  table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
   return table;
 }
 
@@ -133,8 +136,8 @@ Track_Check_Form::Track_Check_Form(const RaceState& race, Prompter& prompter, QW
   auto* lanes =
       new QGroupBox(QStringLiteral("Lane bias over finished runs (times above zero)"), this);
   auto* laneRow = new QHBoxLayout;
-  laneRow->addWidget(Lane_Bias_Table, 3);
-  laneRow->addWidget(Lane_Means_Chart, 2);
+  laneRow->addWidget(Lane_Bias_Table, 1, Qt::AlignTop);
+  laneRow->addWidget(Lane_Means_Chart, 1);
   auto* laneLayout = new QVBoxLayout(lanes);
   laneLayout->addLayout(laneRow, 1);
   laneLayout->addWidget(Lane_Bias_Label);
@@ -142,15 +145,15 @@ Track_Check_Form::Track_Check_Form(const RaceState& race, Prompter& prompter, QW
 
   auto* schedule = new QGroupBox(QStringLiteral("Schedule fairness"), this);
   auto* scheduleLayout = new QVBoxLayout(schedule);
-  scheduleLayout->addWidget(Schedule_Fairness_Table, 1);
+  scheduleLayout->addWidget(Schedule_Fairness_Table);
   scheduleLayout->addWidget(Comparison_Label);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(Refresh_Button);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lanes, 3);
-  layout->addWidget(schedule, 2);
+  layout->addWidget(lanes, 1);
+  layout->addWidget(schedule);
   layout->addLayout(buttons);
 }
 

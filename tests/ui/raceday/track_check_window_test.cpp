@@ -45,8 +45,8 @@ RaceState LargeField(int racers) {
     setup.RacerRows.push_back({"Racer " + std::to_string(i), "Car " + std::to_string(i),
                                "Driver " + std::to_string(i), std::to_string(i), ""});
   }
-  setup.RunsText = "2";
-  setup.RunsPosition = 2;
+  setup.RunsText = "4";
+  setup.RunsPosition = 4;
   RaceState race;
   RaceRandom random;
   testing::RecordingNotifier notifier;
@@ -131,7 +131,7 @@ class TrackCheckWindowTest : public QObject {
   }
 
   void StaysResponsiveWhileTheGeneratorsWork() {
-    const RaceState race = LargeField(400);
+    const RaceState race = LargeField(600);
     ScriptedPrompter prompter;
     Track_Check_Form window(race, prompter);
     window.show();
