@@ -72,7 +72,7 @@ void RefuseForeignOptions(Format format, const CLI::App& sub) {
 // The files written, in the order written: the standings, then the heats.
 std::vector<std::string> ExportCsv(const ExportOptions& opts) {
   const bool all = opts.table == "all";
-  const std::vector<std::string> outputs =
+  std::vector<std::string> outputs =
       all ? std::vector<std::string>{opts.outPath, HeatsCsvPath(opts.outPath)}
           : std::vector<std::string>{opts.outPath};
   for (const std::string& output : outputs) {
@@ -107,9 +107,10 @@ std::vector<PdfReport> ReportsOf(const std::string& list) {
     if (!report) {
       std::string known;
       for (PdfReport each : AllPdfReports())
-        known += (known.empty() ? "" : ", ") + PdfReportKey(each);
-      throw CLI::ValidationError("--report",
-                                 "'" + key + "' is not a report (reports: " + known + ")");
+        known.append(known.empty() ? "" : ", ").append(PdfReportKey(each));
+      std::string message = "'";
+      message.append(key).append("' is not a report (reports: ").append(known).append(")");
+      throw CLI::ValidationError("--report", message);
     }
     reports.push_back(*report);
   }

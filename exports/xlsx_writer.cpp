@@ -92,6 +92,8 @@ class ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
   const std::string& Path() const { return path_; }
+  // Where the workbook is made.
+  std::string Book() const { return path_ + "/book.xlsx"; }
 
  private:
   std::string path_;
@@ -100,12 +102,11 @@ class ScratchFolder {
 // Closes the workbook whatever happens; Close reports how it went.
 class Workbook {
  public:
-  Workbook(const std::string& file, const std::string& folder, const std::string& target)
-      : folder_(folder) {
+  Workbook(const ScratchFolder& scratch, const std::string& target) : folder_(scratch.Path()) {
     lxw_workbook_options options{};
     options.constant_memory = 1;  // rows go to disk as they are written
     options.tmpdir = folder_.data();
-    book_ = workbook_new_opt(file.c_str(), &options);
+    book_ = workbook_new_opt(scratch.Book().c_str(), &options);
     if (book_ == nullptr)
       CannotCreate(target, "the workbook could not be started");
     bold_ = workbook_add_format(book_);
@@ -199,8 +200,8 @@ void WriteSheet(const Workbook& book, const ExportTable& table, const std::strin
   }
 }
 
-std::string ReadAll(const std::string& file, const std::string& target) {
-  std::ifstream in(file, std::ios::binary);
+std::string ReadBook(const ScratchFolder& scratch, const std::string& target) {
+  std::ifstream in(scratch.Book(), std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof())
     CannotCreate(target, "the finished workbook could not be read back");
@@ -250,14 +251,13 @@ void WriteXlsx(const std::string& path, const std::vector<ExportTable>& tables) 
     CannotCreate(path, "no file name");
   const std::vector<std::string> names = SheetNames(tables);
   ScratchFolder scratch(path);
-  const std::string file = scratch.Path() + "/book.xlsx";
   {
-    Workbook book(file, scratch.Path(), path);
+    Workbook book(scratch, path);
     for (size_t t = 0; t < tables.size(); ++t)
       WriteSheet(book, tables[t], names[t], path);
     Check(book.Close(), path);
   }
-  WriteFileAtomic(path, ReadAll(file, path));
+  WriteFileAtomic(path, ReadBook(scratch, path));
 }
 
 }  // namespace velmora

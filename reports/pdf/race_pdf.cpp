@@ -151,6 +151,7 @@ std::optional<PdfReport> PdfReportFromKey(const std::string& key) {
 
 std::vector<PdfReport> AllPdfReports() {
   std::vector<PdfReport> reports;
+  reports.reserve(kReportKeys.size());
   for (const auto& entry : kReportKeys)
     reports.push_back(entry.first);
   return reports;

@@ -71,8 +71,7 @@ TEST(ExportCommand, CsvWritesStandingsAndHeatsBesideIt) {
 
 TEST(ExportCommand, CsvOneTableAlone) {
   OutFolder out;
-  const testing::CliResult r =
-      RunCli({"export", kRace, out.File("heats.csv"), "--table", "heats"});
+  const testing::CliResult r = RunCli({"export", kRace, out.File("heats.csv"), "--table", "heats"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, out.File("heats.csv") + "\n");
   EXPECT_EQ(ReadWholeFile(out.File("heats.csv")), GoldenFromFile("heats.csv"));
@@ -98,14 +97,14 @@ TEST(ExportCommand, PdfWithEveryReportOrTheOnesAsked) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::string text = PdfText(out.File("all.pdf"));
-  for (const char* title : {"Lane Statistics for: Pack 12 Derby", "Race Results for:",
-                            "Detailed Race Results for:", "Printable schedule", "12/11/2026",
-                            "Jos\xC3\xA9", "B\xC3\xA4ren"}) {
+  for (const char* title : {"Lane Statistics for: Pack 12 Derby",
+                            "Race Results for:", "Detailed Race Results for:", "Printable schedule",
+                            "12/11/2026", "Jos\xC3\xA9", "B\xC3\xA4ren"}) {
     EXPECT_NE(text.find(title), std::string::npos) << title;
   }
 
-  r = RunCli({"export", kRace, out.File("pit.pdf"), "--report", "printable-schedule",
-              "--page", "letter"});
+  r = RunCli(
+      {"export", kRace, out.File("pit.pdf"), "--report", "printable-schedule", "--page", "letter"});
   ASSERT_EQ(r.status, 0) << r.err;
   text = PdfText(out.File("pit.pdf"));
   EXPECT_NE(text.find("Printable schedule"), std::string::npos);
@@ -141,17 +140,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ExportRefusal,
     ::testing::Values(
         Refusal{"UnknownExtension", {kRace, "@/race.txt"}, 2, "must end in .csv, .xlsx or .pdf"},
-        Refusal{"TableForXlsx", {kRace, "@/race.xlsx", "--table", "heats"}, 2,
+        Refusal{"TableForXlsx",
+                {kRace, "@/race.xlsx", "--table", "heats"},
+                2,
                 "applies to a .csv file only"},
-        Refusal{"PageForCsv", {kRace, "@/race.csv", "--page", "letter"}, 2,
+        Refusal{"PageForCsv",
+                {kRace, "@/race.csv", "--page", "letter"},
+                2,
                 "applies to a .pdf file only"},
         Refusal{"UnknownPage", {kRace, "@/race.pdf", "--page", "a3"}, 2, "a3"},
-        Refusal{"UnknownReport", {kRace, "@/race.pdf", "--report", "awards"}, 2,
+        Refusal{"UnknownReport",
+                {kRace, "@/race.pdf", "--report", "awards"},
+                2,
                 "'awards' is not a report"},
         Refusal{"MissingRace", {"@/none.vsr", "@/race.csv"}, 1, "none.vsr"},
         Refusal{"OutputIsAFolder", {kRace, "@/sub.csv/"}, 2, "must end in"},
         Refusal{"OnlyAnExtension", {kRace, "@/.xlsx"}, 1, "Cannot create file"}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Refusal>& test) { return test.param.name; });
 
 TEST(ExportCommand, RefusesToWriteOverTheRace) {
   OutFolder out;
