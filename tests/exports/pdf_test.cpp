@@ -58,7 +58,7 @@ std::string FirstLine(const std::string& page) {
 
 std::string WritePdf(const TempFolder& folder, const RaceState& race, const PdfOptions& options,
                      const std::string& name = "race.pdf") {
-  const std::string path = folder.File(name);
+  std::string path = folder.File(name);
   WriteRacePdf(path, race, options);
   return path;
 }
