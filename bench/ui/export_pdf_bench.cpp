@@ -1,7 +1,11 @@
-// Every report and the printable schedule as one PDF: a pack's race (60
-// racers, 4 lanes, 4 runs) and the large race (1000 racers, 8 lanes, 3000
-// heats). Under two seconds for every report is the aim.
+// Reports as PDF through Qt's rich text and PDF writer. Every report and the
+// printable schedule in one file for a pack's race (60 racers, 4 lanes, 4
+// runs) and a large pack's (200 racers); each report on its own for those
+// and for the large race (1000 racers, 8 lanes, 3000 heats, some 600 pages
+// of printable schedule), where the time grows with the pages.
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 #include "large_race.h"
 #include "race_creation.h"
@@ -38,27 +42,43 @@ RaceState RaceOf(int racers, int lanes, int runs) {
   return race;
 }
 
-void BM_PdfEveryReportPack(benchmark::State& state) {
-  static const RaceState race = RaceOf(60, 4, 4);
-  PdfOptions options;
-  options.DateText = "12/11/2026";
-  int64_t bytes = 0;
-  for (auto _ : state)
-    bytes = RacePdf(race, options).size();
-  state.counters["bytes"] = static_cast<double>(bytes);
+// The race of `racers` racers: 4 lanes and 4 runs up to 200, the large race
+// of the other benchmarks beyond.
+const RaceState& RaceOfSize(int racers) {
+  static std::map<int, RaceState> races;
+  auto found = races.find(racers);
+  if (found == races.end())
+    found = races.emplace(racers, racers > 200 ? bench::LargeRace() : RaceOf(racers, 4, 4)).first;
+  return found->second;
 }
-BENCHMARK(BM_PdfEveryReportPack)->Unit(benchmark::kMillisecond);
 
-void BM_PdfEveryReport1000Racers(benchmark::State& state) {
-  static const RaceState race = bench::LargeRace();
-  PdfOptions options;
-  options.DateText = "12/11/2026";
-  int64_t bytes = 0;
+void Measure(benchmark::State& state, const RaceState& race, const PdfOptions& options) {
+  qsizetype bytes = 0;
   for (auto _ : state)
     bytes = RacePdf(race, options).size();
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PdfEveryReport1000Racers)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Argument: racers.
+void BM_PdfEveryReport(benchmark::State& state) {
+  PdfOptions options;
+  options.DateText = "12/11/2026";
+  Measure(state, RaceOfSize(static_cast<int>(state.range(0))), options);
+}
+BENCHMARK(BM_PdfEveryReport)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Arguments: racers, report (in the order of AllPdfReports).
+void BM_PdfOneReport(benchmark::State& state) {
+  PdfOptions options;
+  options.DateText = "12/11/2026";
+  options.Reports = {AllPdfReports()[static_cast<size_t>(state.range(1))]};
+  state.SetLabel(PdfReportKey(options.Reports[0]));
+  Measure(state, RaceOfSize(static_cast<int>(state.range(0))), options);
+}
+BENCHMARK(BM_PdfOneReport)
+    ->ArgsProduct({{200, 1000}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace velmora
