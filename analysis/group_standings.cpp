@@ -18,7 +18,7 @@ std::vector<GroupStanding> ComputeGroupStandings(const RaceState& race) {
       if (car)
         leaders.Items.push_back({car->CarName, car->Score, position - 1});
     }
-    SortLeaders(leaders, 0, static_cast<int32_t>(leaders.Items.size()) - 1);
+    SortLeadersWithdrawnLast(race, leaders);
     for (size_t k = 0; k < leaders.Items.size(); ++k) {
       const TLeader& leader = leaders.Items[k];
       // The car's own score: SortLeaders may show a score as 0.

@@ -191,24 +191,11 @@ ScheduleFigures MeasureSchedule(const std::vector<THeats>& rounds, size_t roundC
   return f;
 }
 
-int32_t ScheduledRoundCount(const RaceState& race) {
-  const int32_t inUse =
-      static_cast<int32_t>(std::min<size_t>(race.Rounds.size(), std::max(race.RoundCount, 0)));
-  int32_t created = 1;
-  if (race.RaceType != RaceType::Imported && (race.GroupsMethod == GroupsMethod::Finals ||
-                                              race.GroupsMethod == GroupsMethod::NoIntergroup)) {
-    created =
-        std::max<int32_t>(1, static_cast<int32_t>(std::min<size_t>(
-                                 race.GroupNames.size(), std::numeric_limits<int32_t>::max())));
-  }
-  return std::min(created, inUse);
-}
-
 RaceScheduleFairness MeasureRaceSchedule(const RaceState& race) {
   RaceScheduleFairness fairness;
   const int32_t inUse =
       static_cast<int32_t>(std::min<size_t>(race.Rounds.size(), std::max(race.RoundCount, 0)));
-  fairness.RoundsCounted = ScheduledRoundCount(race);
+  fairness.RoundsCounted = CreatedRoundCount(race);
   fairness.RoundsAdded = inUse - fairness.RoundsCounted;
   fairness.Figures = MeasureSchedule(race.Rounds, static_cast<size_t>(fairness.RoundsCounted),
                                      race.LaneCount, FieldSize(race));

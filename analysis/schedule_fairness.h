@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "appended_rounds.h"
 #include "race_generation.h"
 #include "race_types.h"
 
@@ -49,9 +50,6 @@ struct RaceScheduleFairness {
   int32_t RoundsAdded = 0;
   ScheduleFigures Figures;
 };
-
-// The number of rounds the race was created with, within RoundCount.
-int32_t ScheduledRoundCount(const RaceState& race);
 
 RaceScheduleFairness MeasureRaceSchedule(const RaceState& race);
 

@@ -7,6 +7,7 @@
 
 #include "cli_race.h"
 #include "cli_support.h"
+#include "heat_history.h"
 #include "line_assembler.h"
 #include "manual_entry.h"
 #include "race_file.h"
@@ -47,6 +48,7 @@ std::string ShowHeat(RaceState& race, int round, int heat) {
 struct FedLines {
   bool recorded = false;
   bool refused = false;  // a result without a time above zero was told
+  std::string received;  // the bytes up to the line that recorded, as the timer sent them
 };
 
 // Each text as the serial link would deliver it: ended by CR LF, and split
@@ -65,6 +67,8 @@ FedLines FeedTimerLines(RaceState& race, TimerKind kind, const std::vector<std::
     if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
       bytes += "\r\n";
     for (const std::string& line : assembler.Append(bytes)) {
+      if (!fed.recorded)
+        fed.received += line;
       switch (ParseTimerLine(race, line, !fed.recorded, random, notifier)) {
         case TimerLineEffect::kRecorded:
           fed.recorded = true;
@@ -106,7 +110,8 @@ CommandAction Setup(CLI::App& app) {
       "Give either --times or --timer with one or more --line. The race is saved only when\n"
       "the input is accepted; an invalid typed time changes nothing and exits with 1, and so\n"
       "does a heat in which no lane has a time above zero. The lines count as one Start of\n"
-      "the timer: the first line that records the heat wins, later results record nothing.");
+      "the timer: the first line that records the heat wins, later results record nothing.\n"
+      "The recording is added to the race's heat history (RACE.vsr.history).");
 
   return [opts, times, timer, out]() {
     if (times->count() == 0 && timer->count() == 0) {
@@ -124,6 +129,7 @@ CommandAction Setup(CLI::App& app) {
       return static_cast<int>(kExitFailed);
     }
     PrintingNotifier notifier;
+    std::vector<HeatHistoryEntry> added;
     if (times->count() > 0) {
       std::vector<std::string> texts = SplitList(opts->times);
       if (texts.size() > static_cast<std::size_t>(race.LaneCount)) {
@@ -133,13 +139,18 @@ CommandAction Setup(CLI::App& app) {
       }
       if (!EnterManualTimes(race, texts, random, notifier))
         return static_cast<int>(kExitFailed);
+      added.push_back(RecordedEntry(race, opts->round, opts->heat, kTypedSource, HistoryTimeNow()));
     } else {
       const FedLines fed =
           FeedTimerLines(race, *TimerKindFromListName(opts->timer), opts->lines, random, notifier);
       if (fed.refused && !fed.recorded)
         return static_cast<int>(kExitFailed);
+      if (fed.recorded) {
+        added.push_back(
+            RecordedEntry(race, opts->round, opts->heat, fed.received, HistoryTimeNow()));
+      }
     }
-    SaveRace(race, target);
+    SaveRaceWithHistory(race, opts->race, target, added);
     return static_cast<int>(kExitOk);
   };
 }

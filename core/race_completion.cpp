@@ -86,7 +86,8 @@ bool AddTieBreakers(RaceState& race, Notifier& notifier) {
   std::vector<int32_t> byAverage;
   byAverage.reserve(static_cast<size_t>(racers));
   for (int32_t i = 0; i < racers; ++i) {
-    if (race.Cars.Items[static_cast<size_t>(i)].AverageTime > Currency())
+    const TCar& car = race.Cars.Items[static_cast<size_t>(i)];
+    if (car.AverageTime > Currency() && !car.Withdrawn)
       byAverage.push_back(i);
   }
   auto averageOf = [&race](int32_t i) {
@@ -154,7 +155,8 @@ THeats BuildFinals(const RaceState& race, int32_t perGroup, RaceRandom& random,
     TLeaders standings;
     for (int32_t m : members) {
       const TCar* car = CarAt(race, m);
-      standings.Items.push_back({car->CarName, car->Score, m});
+      if (!car->Withdrawn)
+        standings.Items.push_back({car->CarName, car->Score, m});
     }
     SortLeaders(standings, 0, static_cast<int32_t>(standings.Items.size()) - 1);
     // A group with fewer members than places sends only those it has.

@@ -24,11 +24,12 @@ bool IsRaceComplete(const RaceState& race);
 void CheckRaceComplete(RaceState& race, RaceRandom& random, Notifier& notifier);
 
 // Appends a "Tie Breakers" round for cars sharing an AverageTime above zero
-// (a car without a finish has no result to tie with); true when it appended
-// one.
+// (a car without a finish has no result to tie with; a withdrawn car races no
+// more); true when it appended one.
 bool AddTieBreakers(RaceState& race, Notifier& notifier);
 
-// The "Finals" round of the best `perGroup` cars of each group.
+// The "Finals" round of the best `perGroup` cars of each group, withdrawn
+// cars left out.
 THeats BuildFinals(const RaceState& race, int32_t perGroup, RaceRandom& random, Notifier& notifier);
 
 }  // namespace velmora

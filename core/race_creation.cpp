@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "integer_text.h"
 #include "race_generation.h"
+#include "race_texts.h"
 #include "schedule_import.h"
 #include "text_case.h"
 
@@ -22,8 +23,6 @@ constexpr const char* kLaneRotationGroupTooSmall =
     "lane count.";
 constexpr const char* kStearnsGroupTooSmall =
     "Error: Not enough Racers for Lane rotation\n\rRacer count must be 3 greater than lane count.";
-
-constexpr const char* kLineBreakMessage = "Text with a line break cannot be used in a race: \"";
 
 constexpr int32_t kWhite = 0xFFFFFF;
 
@@ -104,10 +103,6 @@ int32_t DurationOfItem(int item) {
   return ClampedToInt32((int64_t{item} + 1) * 250);
 }
 
-bool HasLineBreak(const std::string& text) {
-  return text.find_first_of("\r\n") != std::string::npos;
-}
-
 // The race file is read line by line and finds its sections by the words
 // LANE and GROUP, so a text with a line break, or a group name holding one
 // of those words (written just after the lanes and again as a round name),
@@ -128,15 +123,13 @@ std::string TextTheFileCannotHold(const RaceSetup& setup, int32_t laneCount) {
       texts.push_back(&(row.*field));
   }
   for (const std::string* text : texts) {
-    if (HasLineBreak(*text))
-      return kLineBreakMessage + *text + "\"";
+    if (std::string refusal = LineBreakRefusal(*text); !refusal.empty())
+      return refusal;
   }
   if (setup.UseGroups) {
     for (const std::string& group : setup.GroupRows) {
-      if (group.find("LANE") != std::string::npos || group.find("GROUP") != std::string::npos) {
-        return "Group name \"" + group +
-               "\" cannot be used: a group name may not contain LANE or GROUP.";
-      }
+      if (std::string refusal = GroupNameRefusal(group); !refusal.empty())
+        return refusal;
     }
   }
   return {};

@@ -203,7 +203,20 @@ void ComputeStandings(RaceState& race) {
     leader.Score = car ? car->Score : Currency();
     leader.CarIndex = k;
   }
-  SortLeaders(race.Leaders, 0, race.RacerCount - 1);
+  SortLeadersWithdrawnLast(race, race.Leaders);
+}
+
+void SortLeadersWithdrawnLast(const RaceState& race, TLeaders& leaders) {
+  auto withdrawn = [&race](const TLeader& leader) {
+    const TCar* car = CarAt(race, leader.CarIndex + 1);
+    return car != nullptr && car->Withdrawn;
+  };
+  auto& items = leaders.Items;
+  const auto racing = std::stable_partition(items.begin(), items.end(),
+                                            [&](const TLeader& l) { return !withdrawn(l); });
+  const auto split = static_cast<int32_t>(racing - items.begin());
+  SortLeaders(leaders, 0, split - 1);
+  SortLeaders(leaders, split, static_cast<int32_t>(items.size()) - 1);
 }
 
 void SortLeaders(TLeaders& leaders, int32_t lo, int32_t hi) {

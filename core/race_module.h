@@ -48,4 +48,9 @@ void ComputeStandings(RaceState& race);
 // every entry with a real score.
 void SortLeaders(TLeaders& leaders, int32_t lo, int32_t hi);
 
+// Sorts standings (CarIndex the 0-based racer) as SortLeaders does, the
+// racers still in the race first and the withdrawn ones after them, each part
+// sorted by itself, so a withdrawal moves no other racer's place.
+void SortLeadersWithdrawnLast(const RaceState& race, TLeaders& leaders);
+
 }  // namespace velmora

@@ -69,6 +69,9 @@ struct TCar {
   int32_t Losses = 0;
   int32_t Wins = 0;
   Currency Score;
+  // Left the race: no lane in a heat still to race, no tie-breaker, no
+  // finals, listed after every racer still in it.
+  bool Withdrawn = false;
 };
 
 struct TCars {

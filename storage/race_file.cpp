@@ -16,6 +16,7 @@ namespace velmora {
 namespace {
 
 constexpr size_t kHeaderLines = 22;
+constexpr const char* kWithdrawnKey = "WITHDRAWN:";
 constexpr const char* kNoSection =
     "the line belongs to no section (lanes, groups, rounds and heats, racers)";
 
@@ -87,6 +88,29 @@ class Reader {
  private:
   const std::string& path_;
 };
+
+// "WITHDRAWN:P1,P2,...": racer positions, ascending.
+void MarkWithdrawn(RaceState& race, const std::string& value, size_t at, const Reader& reader) {
+  int32_t previous = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = value.find(',', start);
+    const std::string item =
+        value.substr(start, comma == std::string::npos ? comma : comma - start);
+    const std::optional<int32_t> position = TextToInteger(item);
+    if (!position || *position < 1 || *position > race.RacerCount) {
+      reader.Refuse(at, "WITHDRAWN names \"" + item + "\", which is not a racer of the " +
+                            std::to_string(race.RacerCount) + " in the file");
+    }
+    if (*position <= previous)
+      reader.Refuse(at, "WITHDRAWN lists its racers in ascending order, each once");
+    race.Cars.Items[static_cast<size_t>(*position - 1)].Withdrawn = true;
+    previous = *position;
+    if (comma == std::string::npos)
+      break;
+    start = comma + 1;
+  }
+}
 
 void ReadHeader(RaceState& race, const TextLines& lines, const Reader& reader,
                 LoadedRaceView& view) {
@@ -307,6 +331,14 @@ std::vector<std::string> RaceFileLines(const RaceState& race) {
     lines.push_back("GROUP:" + std::to_string(car.Group));
     lines.emplace_back();
   }
+  // Only when someone left: a race without withdrawals keeps its old form.
+  std::string withdrawn;
+  for (int32_t i = 0; i < race.RacerCount && static_cast<size_t>(i) < race.Cars.Items.size(); ++i) {
+    if (race.Cars.Items[static_cast<size_t>(i)].Withdrawn)
+      withdrawn += (withdrawn.empty() ? "" : ",") + std::to_string(i + 1);
+  }
+  if (!withdrawn.empty())
+    lines.push_back(std::string(kWithdrawnKey) + withdrawn);
   return lines;
 }
 
@@ -408,14 +440,21 @@ RaceState ParseRaceFile(const RaceState& previous, const TextLines& lines, const
   // here on must be empty: a line no section reads means lines went astray
   // (doubled line ends, a stray line between sections), and loading on would
   // silently drop what follows it.
+  // One WITHDRAWN line may follow the last racer block.
   auto line = [&](size_t at) { return at < lines.size() ? lines[at] : std::string_view(); };
+  std::optional<size_t> withdrawnLine;
   for (; n < lines.size(); ++n) {
     const std::string_view text = lines[n];
     if (!Contains(text, "ACER:")) {
-      if (!text.empty())
+      if (!withdrawnLine && Contains(text, kWithdrawnKey)) {
+        withdrawnLine = n;
+      } else if (!text.empty()) {
         reader.Refuse(n, kNoSection);
+      }
       continue;
     }
+    if (withdrawnLine)
+      reader.Refuse(*withdrawnLine, "the WITHDRAWN line comes before a racer block");
     if (n + 1 == lines.size())
       break;  // a RACER line as the last line is ignored
     TCar car;
@@ -433,6 +472,8 @@ RaceState ParseRaceFile(const RaceState& previous, const TextLines& lines, const
     n += 4;
   }
   race.RacerCount = static_cast<int32_t>(race.Cars.Items.size());
+  if (withdrawnLine)
+    MarkWithdrawn(race, ValueOf(lines[*withdrawnLine]), *withdrawnLine, reader);
   // A group index that names no group of the file is no group.
   view.Racers.reserve(race.Cars.Items.size());
   for (TCar& car : race.Cars.Items) {

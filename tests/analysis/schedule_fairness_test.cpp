@@ -94,7 +94,7 @@ TEST_P(ScheduledRounds, AreTheRoundsOfCreation) {
   race.GroupNames.assign(c.groups, "G");
   race.Rounds.assign(5, RoundOf({{1, 2}, {3, 4}}));
   race.RoundCount = c.roundCount;
-  EXPECT_EQ(ScheduledRoundCount(race), c.counted);
+  EXPECT_EQ(CreatedRoundCount(race), c.counted);
   const RaceScheduleFairness fairness = MeasureRaceSchedule(race);
   EXPECT_EQ(fairness.RoundsCounted, c.counted);
   EXPECT_EQ(fairness.RoundsAdded, c.roundCount - c.counted);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "picture_button.h"
 #include "prompter.h"
 #include "race_board.h"
+#include "race_day_menu.h"
 #include "race_display_feed.h"
 #include "race_file.h"
 #include "race_navigation.h"
@@ -32,6 +34,9 @@ namespace {
 // Pictures larger than this are not read as a logo: a stray path must not
 // stall the race on show.
 constexpr qint64 kMaxLogoBytes = 32 * 1024 * 1024;
+
+// The race day button's place in a window of the smallest size.
+constexpr QPoint kRaceDayButtonAt(565, 533);
 
 QPixmap ButtonPicture(const char* name) {
   return QPixmap(QStringLiteral(":/buttons/") + QLatin1String(name));
@@ -221,6 +226,8 @@ void TMainForm::CreateControls() {
     connect(action, &QAction::triggered, this, handlers[i]);
   }
 
+  CreateRaceDayMenu();
+
   // The title stays readable over the board's top edge.
   Race_Name_Label->raise();
   Logo_Picture->raise();
@@ -266,9 +273,39 @@ void TMainForm::CreateControls() {
                       Save_Race_Button,
                       Rounds_ComboBox,
                       AutomaticProgression_CheckBox,
-                      AutoProgressionDelay_ComboBox};
+                      AutoProgressionDelay_ComboBox,
+                      RaceDay_Button};
   for (size_t i = 1; i < std::size(order); ++i)
     setTabOrder(order[i - 1], order[i]);
+}
+
+void TMainForm::CreateRaceDayMenu() {
+  RaceDay_Menu = new TRaceDayMenu(this);
+  // Below the leader box, in the window's free corner: no control of the
+  // race moves for it.
+  RaceDay_Button = new QPushButton(tr("Race day"), this);
+  RaceDay_Button->setObjectName(QStringLiteral("RaceDay_Button"));
+  RaceDay_Button->setGeometry(kRaceDayButtonAt.x(), kRaceDayButtonAt.y(), 110, 26);
+  RaceDay_Button->setShortcut(QKeySequence(tr("Ctrl+D")));
+  RaceDay_Button->setToolTip(
+      tr("Race day tools (%1)").arg(RaceDay_Button->shortcut().toString(QKeySequence::NativeText)));
+  connect(RaceDay_Button, &QAbstractButton::clicked, this, &TMainForm::RaceDay_ButtonClick);
+}
+
+void TMainForm::RaceDay_ButtonClick() {
+  PopupMenu(RaceDay_Menu, RaceDay_Button);
+}
+
+void TMainForm::contextMenuEvent(QContextMenuEvent* event) {
+  RaceDay_Menu->popup(event->globalPos());
+  event->accept();
+}
+
+void TMainForm::PopupMenu(QMenu* menu, QWidget* button) {
+  QPoint at = QCursor::pos();
+  if (!rect().contains(mapFromGlobal(at)))
+    at = button->mapToGlobal(QPoint(0, button->height()));
+  menu->popup(at);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
@@ -283,6 +320,7 @@ void TMainForm::PlaceAnchoredControls() {
   const int dy = height() - kHeight;
   OnDeckGrid1->move(560 + dx, 40 + dy);
   LeaderBox1->move(560 + dx, 248 + dy);
+  RaceDay_Button->move(kRaceDayButtonAt.x() + dx, kRaceDayButtonAt.y() + dy);
   Race_Name_Label->resize(width(), Race_Name_Label->height());
   const std::pair<QWidget*, QPoint> bottomLeft[] = {{Prev_Heat_Button, {8, 448}},
                                                     {Next_Heat_Button, {72, 448}},
@@ -326,6 +364,12 @@ void TMainForm::RefreshRaceDisplays() {
   RaceBoard1->Paint();
   OnDeckGrid1->Paint();
   LeaderBox1->Paint();
+  emit RaceShown();
+}
+
+void TMainForm::NoteRaceChanged() {
+  RefreshRaceDisplays();
+  emit RaceChanged();
 }
 
 void TMainForm::FillRoundsList() {
@@ -615,11 +659,13 @@ QString TMainForm::SaveQuestion(const QString& path) const {
 void TMainForm::RememberRaceFile(const QString& path, const FileStamp& stamp) {
   raceFile_ = QFileInfo(path).absoluteFilePath();
   raceFileStamp_ = stamp;
+  emit RaceFileChanged();
 }
 
 void TMainForm::NewRaceCreated() {
   raceFile_.clear();
   raceFileStamp_ = FileStamp();
+  emit RaceFileChanged();
 }
 
 void TMainForm::Results_ButtonClick() {
@@ -630,12 +676,7 @@ void TMainForm::Results_ButtonClick() {
 }
 
 void TMainForm::Reports_ButtonClick() {
-  // At the mouse pointer; from the keyboard the pointer may be anywhere on
-  // the screen, and the menu then opens under the button.
-  QPoint at = QCursor::pos();
-  if (!rect().contains(mapFromGlobal(at)))
-    at = Reports_Button->mapToGlobal(QPoint(0, Reports_Button->height()));
-  Reports_Menu->popup(at);
+  PopupMenu(Reports_Menu, Reports_Button);
 }
 
 void TMainForm::RaceSheduleSheet1Click() {

@@ -38,6 +38,7 @@ class TRaceBoard;
 class TOnDeckGrid;
 class TLeaderBox;
 class TPictureButton;
+class TRaceDayMenu;
 
 // The save and open dialogs' filters.
 inline constexpr const char* kSaveRaceFilter = "Velmora Saved Race *.vsr|*.vsr";
@@ -73,6 +74,14 @@ class TMainForm : public QWidget, public MainWindowLink {
   void SetStartupRaceFile(const QString& path) { startupRaceFile_ = path; }
 
   bool TimerRunning() const { return timerControl_.TimerRunning(); }
+
+  // What the race day tools work with.
+  RaceState& Race() { return race_; }
+  Prompter& Prompts() { return prompter_; }
+  TimerControl& Timer() { return timerControl_; }
+  // A tool changed the race (a heat discarded, a racer withdrawn…): the
+  // displays show it and RaceChanged tells the ones that keep it safe.
+  void NoteRaceChanged();
 
   // MainWindowLink.
   void InitRaceDisplays() override;
@@ -110,17 +119,33 @@ class TMainForm : public QWidget, public MainWindowLink {
   void DetailedRacerInfo1Click();
   void RaceResults1Click();
   void Awards1Click();
+  void RaceDay_ButtonClick();
+
+ signals:
+  // After every change of what the displays show: a heat recorded, another
+  // heat or round on show, a race created or loaded.
+  void RaceShown();
+  // The race's content changed: a heat recorded or discarded, a racer
+  // withdrawn or added, a race created or loaded.
+  void RaceChanged();
+  // The race's own file changed: loaded, saved, or none for a new race.
+  void RaceFileChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void CreateControls();
   TPictureButton* CreateButton(const char* name, const char* picture, const QRect& geometry,
                                const QString& tip, const QKeySequence& shortcut);
   void PlaceAnchoredControls();
+  void CreateRaceDayMenu();
+  // Opens a menu at the mouse pointer when it is over this window, else
+  // under `button` (from the keyboard the pointer may be anywhere).
+  void PopupMenu(QMenu* menu, QWidget* button);
   // Start and Stop of the Start/Stop button.
   void StartTimer();
   void StopTimer();
@@ -179,6 +204,8 @@ class TMainForm : public QWidget, public MainWindowLink {
   QTimer* AutomaticProgression_Timer = nullptr;
   QPushButton* Help_Button = nullptr;
   QMenu* Reports_Menu = nullptr;
+  QPushButton* RaceDay_Button = nullptr;
+  TRaceDayMenu* RaceDay_Menu = nullptr;
 
  private:
   bool roundChangedByUser_ = false;  // see Rounds_ComboBoxChange
