@@ -13,6 +13,7 @@
 #include "race_file.h"
 #include "race_setup_frm.h"
 #include "racers_frm.h"
+#include "racers_roster.h"
 #include "schedule_setup_frm.h"
 #include "track_setup_frm.h"
 
@@ -115,6 +116,10 @@ TSetup_Form::TSetup_Form(RaceState& race, RaceRandom& random, Prompter& prompter
           [this] { Guarded([this] { Racers_ButtonClick(); }); });
   connect(Schedule_Button, &QPushButton::clicked, this,
           [this] { Guarded([this] { Schedule_ButtonClick(); }); });
+
+  connect(Racers_Frm1, &TRacers_Frm::RosterGroupsRead, this, [this](const QStringList& groups) {
+    AddRosterGroups(*Race_Setup_Frm1, *Racers_Frm1, groups);
+  });
 
   RouteStep(Track_Setup_Frm1, Customize_Button);
   RouteStep(Customize_Frm1, AdditionalHardware_Button);
