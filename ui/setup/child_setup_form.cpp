@@ -190,7 +190,9 @@ RaceSetup TSetup_Form::ReadSetup() const {
 }
 
 void TSetup_Form::Finish_ButtonClick() {
-  const RaceSetup setup = ReadSetup();
+  RaceSetup setup = ReadSetup();
+  if (review_)
+    review_(setup);
   PrompterNotifier notifier(prompter_);
   // Until the new race is in place a timer line still belongs to the race on
   // show. From then on, until the new race is shown, lines and the
