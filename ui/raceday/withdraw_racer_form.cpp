@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "main_unit.h"
 #include "prompter_notifier.h"
 #include "race_types.h"
