@@ -55,6 +55,8 @@ TRosterTools::TRosterTools(TMainForm& main, TSetup_Form& wizard, RaceRandom& ran
   Check_In_Button->setGeometry(kCheckInButtonPlace);
   Check_In_Button->setAutoDefault(false);
   Check_In_Button->setToolTip(tr("Mark who is here; Finish can leave out the others"));
+  // Tab reaches it after "Clear racers", as it stands beside it.
+  QWidget::setTabOrder(racers.Clear_Racers_Button, Check_In_Button);
 
   Prompter& prompter = main.Prompts();
   auto guarded = [&prompter](auto handler) {

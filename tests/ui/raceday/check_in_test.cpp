@@ -129,6 +129,9 @@ class CheckInTest : public QObject {
     }
     // Also the group choice, which shows with "Use Groups".
     QVERIFY(!page->Groups_ComboBox->geometry().intersects(button->geometry()));
+    // Tab goes from "Clear racers" to it, and from it on to the grid.
+    QCOMPARE(page->Clear_Racers_Button->nextInFocusChain(), button);
+    QCOMPARE(button->nextInFocusChain(), static_cast<QWidget*>(page->Racer_StringGrid));
   }
 
   void searchFindsAsYouType_data() {
