@@ -53,14 +53,14 @@ struct TimerKindRow {
   std::string_view StartCommand;  // sent right after the port opens at a Start
   TimerLineParser Parse;          // nullptr: every line is ignored
   // Asking the timer who it is, and the start of its answer.
-  std::string_view Probe;
-  std::string_view ProbeReply;
+  std::string_view Probe = {};
+  std::string_view ProbeReply = {};
   // Commands that reset the timer, mask a lane, open the gate and force a
   // result.
-  std::string_view ResetCommand;
-  std::string_view MaskCommand;
-  std::string_view GateCommand;
-  std::string_view ForceCommand;
+  std::string_view ResetCommand = {};
+  std::string_view MaskCommand = {};
+  std::string_view GateCommand = {};
+  std::string_view ForceCommand = {};
 };
 
 // Every row, in list order: row i is list item i.

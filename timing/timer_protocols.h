@@ -34,9 +34,9 @@ enum class TimerLineEffect {
 bool EndsTheWait(TimerLineEffect effect);
 
 // Interprets one line as delivered by the serial link (ending with "\r\n")
-// with the parser of race.TimerKind's row of the timer table. LaneTimes is resized to LaneCount first and
-// keeps its earlier values. A race whose LaneCount is not 1 to 8 (no race
-// loaded) ignores every line.
+// with the parser of race.TimerKind's row of the timer table. LaneTimes is resized to LaneCount
+// first and keeps its earlier values. A race whose LaneCount is not 1 to 8 (no race loaded) ignores
+// every line.
 //
 // `armed` is whether a Start waits for its result: a line that would record
 // records only when armed, and otherwise changes nothing (TheJudge "Lane"

@@ -37,7 +37,7 @@ class RecordingPortOutput : public PortOutput {
   struct Write {
     uint16_t address;
     uint8_t value;
-    uint32_t at;             // the clock's next reading; 0 without a clock
+    uint32_t at;              // the clock's next reading; 0 without a clock
     std::size_t readsBefore;  // clock readings made before this write
     bool operator==(const Write&) const = default;
   };

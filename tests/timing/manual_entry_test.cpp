@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"0", "-2", " 0.0000", "-0.5"},
                   "No lane has a time above zero, so the heat was not recorded.",
                   {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Manual entry records whatever the timer's Start is waiting for; a heat
 // refused for want of a finish keeps its earlier result.

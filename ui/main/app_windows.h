@@ -23,6 +23,7 @@ class Tfinal_results_form;
 class TDetailed_Reports_Form;
 class Tawards_form;
 class TReportActions;
+class TRosterTools;
 class DocumentOpener;
 class PrinterSource;
 
@@ -49,6 +50,7 @@ class AppWindows {
   TDetailed_Reports_Form& DetailedReportsForm() { return *detailedReportsForm_; }
   Tawards_form& AwardsForm() { return *awardsForm_; }
   TReportActions& ReportActions() { return *reportActions_; }
+  TRosterTools& RosterTools() { return *rosterTools_; }
   Tsplash& Splash() { return *splash_; }
 
  private:
@@ -67,6 +69,8 @@ class AppWindows {
   std::unique_ptr<Tawards_form> awardsForm_;
   std::unique_ptr<TReportActions> reportActions_;
   std::unique_ptr<Tsplash> splash_;
+  // The race day tools, gone before the windows they are wired to.
+  std::unique_ptr<TRosterTools> rosterTools_;
 };
 
 }  // namespace velmora

@@ -35,7 +35,7 @@ namespace {
 
 // Pictures larger than this are not read as a logo: a stray path must not
 // stall the race on show.
-constexpr qint64 kMaxLogoBytes = 32 * 1024 * 1024;
+constexpr qint64 kMaxLogoBytes = qint64{32} * 1024 * 1024;
 
 QPixmap ButtonPicture(const char* name) {
   return QPixmap(QStringLiteral(":/buttons/") + QLatin1String(name));
