@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 using testing::InChildWithin;
-using testing::ScratchDir;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 const char* const kList = "RACER:1\r\nRACERNAME:Ann\r\nCARNAME:Bolt\r\nCARNUMBER:7\r\n\r\n";
@@ -41,7 +41,7 @@ class RosterFileKind : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(RosterFileKind, GoesToTheRightReader) {
   const KindCase& c = GetParam();
-  ScratchDir dir;
+  TempFolder dir;
   const std::string path = dir.File(c.name);
   WriteBytes(path, c.bytes);
   if (c.read.rfind("error:", 0) == 0) {
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KindCase>& row) { return std::string(row.param.test); });
 
 TEST(RosterFile, MissingFileIsAnError) {
-  ScratchDir dir;
+  TempFolder dir;
   for (const char* name : {"gone.csv", "gone.vrl", "gone.txt"}) {
     const std::string path = dir.File(name);
     EXPECT_THROW(LoadRosterFile(path), FileError) << name;
@@ -94,7 +94,7 @@ TEST(RosterFile, MissingFileIsAnError) {
 
 // A FIFO never reaches either reader: nothing waits for a writer.
 TEST(RosterFile, FifoIsRefusedWithoutWaiting) {
-  ScratchDir dir;
+  TempFolder dir;
   for (const char* name : {"pipe.csv", "pipe"}) {
     const std::string path = dir.File(name);
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
