@@ -59,7 +59,7 @@ struct RosterRig : AppRig {
   // A race on the main window, as the wizard's Finish leaves it.
   void Create(const RaceSetup& setup) {
     RecordingNotifier notifier;
-    const CreateRaceResult result = CreateRace(race, setup, random, notifier);
+    const CreateRaceResult result = CreateRace(race, setup, {}, random, notifier);
     if (!result.InitDisplays)
       qFatal("no race made");
     Main().NewRaceCreated();

@@ -50,7 +50,7 @@ RaceState LargeField(int racers) {
   RaceState race;
   RaceRandom random;
   testing::RecordingNotifier notifier;
-  CreateRace(race, setup, random, notifier);
+  CreateRace(race, setup, {}, random, notifier);
   return race;
 }
 
