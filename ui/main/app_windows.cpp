@@ -1,5 +1,6 @@
 #include "app_windows.h"
 
+#include "audience_displays.h"
 #include "awards_form.h"
 #include "child_setup_form.h"
 #include "child_times_form.h"
@@ -53,6 +54,8 @@ AppWindows::AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, 
     window->SetMainWindow(mainForm_.get());
     window->setAttribute(Qt::WA_QuitOnClose, false);
   }
+
+  audienceDisplays_ = std::make_unique<TAudienceDisplays>(*mainForm_, prompter);
 
   splash_ = std::make_unique<Tsplash>(prompter);
   splash_->SetMainWindow(mainForm_.get());

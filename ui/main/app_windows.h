@@ -23,6 +23,7 @@ class Tfinal_results_form;
 class TDetailed_Reports_Form;
 class Tawards_form;
 class TReportActions;
+class TAudienceDisplays;
 class DocumentOpener;
 class PrinterSource;
 
@@ -50,6 +51,7 @@ class AppWindows {
   Tawards_form& AwardsForm() { return *awardsForm_; }
   TReportActions& ReportActions() { return *reportActions_; }
   Tsplash& Splash() { return *splash_; }
+  TAudienceDisplays& AudienceDisplays() { return *audienceDisplays_; }
 
  private:
   // The report windows' desktop and printer when the caller gives none;
@@ -67,6 +69,8 @@ class AppWindows {
   std::unique_ptr<Tawards_form> awardsForm_;
   std::unique_ptr<TReportActions> reportActions_;
   std::unique_ptr<Tsplash> splash_;
+  // The audience window and the web display, fed by the main window.
+  std::unique_ptr<TAudienceDisplays> audienceDisplays_;
 };
 
 }  // namespace velmora
