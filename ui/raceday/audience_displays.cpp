@@ -162,7 +162,9 @@ void TAudienceDisplays::OpenAudienceWindow() {
 void TAudienceDisplays::FillScreenMenu() {
   Audience_Screen_Menu->clear();
   const QList<QScreen*> screens = QGuiApplication::screens();
-  const QString remembered = QSettings().value(Audience_Form::kScreenKey).toString();
+  const QSettings settings;
+  const bool chosen = settings.contains(Audience_Form::kScreenKey);
+  const QString remembered = settings.value(Audience_Form::kScreenKey).toString();
   for (int i = 0; i < screens.size(); ++i) {
     const QRect area = screens[i]->geometry();
     QAction* action = Audience_Screen_Menu->addAction(QStringLiteral("%1: %2 (%3 \u00d7 %4)")
@@ -172,7 +174,7 @@ void TAudienceDisplays::FillScreenMenu() {
                                                           .arg(area.height()));
     action->setObjectName(QStringLiteral("Audience_Screen_Action_%1").arg(i + 1));
     action->setCheckable(true);
-    action->setChecked(screens[i]->name() == remembered);
+    action->setChecked(chosen && screens[i]->name() == remembered);
     connect(action, &QAction::triggered, this, [this, i] { ShowOnScreen(i); });
   }
 }
