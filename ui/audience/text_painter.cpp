@@ -10,6 +10,21 @@
 
 namespace velmora::audience {
 
+namespace {
+
+// A glyph's coverage (8 bits a pixel) in `color`, premultiplied: the colour
+// kept where the glyph covers, by Qt's own vectorised composition.
+QImage Tinted(const QImage& coverage, QRgb color) {
+  QImage out(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+  out.fill(QColor::fromRgba(color));
+  QPainter painter(&out);
+  painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+  painter.drawImage(0, 0, coverage.convertToFormat(QImage::Format_Alpha8));
+  return out;
+}
+
+}  // namespace
+
 void TextPainter::Clear() {
   runs_.clear();
   images_.clear();
@@ -77,6 +92,17 @@ const TextPainter::GlyphImage& TextPainter::Picture(int font, quint32 index, QRg
   const QRect bounds = QRectF(logical.topLeft() * ratio, logical.size() * ratio)
                            .toAlignedRect()
                            .adjusted(-1, -1, 1, 1);
+  if (bounds.width() > 2 && bounds.height() > 2 && ratio == 1.0) {
+    // FreeType's own coverage of the glyph, tinted: several times faster
+    // than filling its outline.
+    const QImage coverage = raw.alphaMapForGlyph(index, QRawFont::PixelAntialiasing);
+    if (!coverage.isNull()) {
+      picture.Offset = logical.topLeft().toPoint();
+      picture.Image = Tinted(coverage, color);
+      imageBytes_ += picture.Image.sizeInBytes();
+      return *images_.insert(key, std::move(picture));
+    }
+  }
   if (bounds.width() > 2 && bounds.height() > 2) {
     picture.Image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     picture.Image.fill(Qt::transparent);
