@@ -28,8 +28,13 @@ int main(int argc, char** argv) {
       QStringLiteral(
           "Race file loaded with the Load button (default examples/cub-scout-derby.vsr)."),
       QStringLiteral("file"), QStringLiteral("examples/cub-scout-derby.vsr"));
+  const QCommandLineOption browser(
+      QStringLiteral("browser"),
+      QStringLiteral("Chromium program for the web pages on a phone (default: none taken)."),
+      QStringLiteral("program"));
   parser.addOption(out);
   parser.addOption(race);
+  parser.addOption(browser);
   parser.process(application);
   if (!parser.positionalArguments().isEmpty()) {
     std::fprintf(stderr, "error: unexpected argument '%s'\n",
@@ -61,7 +66,7 @@ int main(int argc, char** argv) {
   QGuiApplication::styleHints()->setCursorFlashTime(0);
 
   velmora::shots::PictureFolder pictures(folder);
-  const int problems = velmora::shots::RunTour(pictures, racePath);
+  const int problems = velmora::shots::RunTour(pictures, racePath, parser.value(browser));
   std::fprintf(stderr, "velmora-screenshots: %lld pictures in %s\n",
                static_cast<long long>(pictures.Written().size()), qPrintable(folder.path()));
   return problems + pictures.Failures() == 0 ? 0 : 1;

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app_windows.h"
+#include "audience_tour.h"
 #include "awards_form.h"
 #include "child_setup_form.h"
 #include "child_times_form.h"
@@ -54,8 +55,11 @@ class NoPrinters : public PrinterSource {
 
 class Tour {
  public:
-  Tour(PictureFolder& pictures, QString exampleRace)
-      : pictures_(pictures), prompter_(pictures), exampleRace_(std::move(exampleRace)) {}
+  Tour(PictureFolder& pictures, QString exampleRace, QString browser)
+      : pictures_(pictures),
+        prompter_(pictures),
+        exampleRace_(std::move(exampleRace)),
+        browser_(std::move(browser)) {}
 
   int Run();
 
@@ -100,6 +104,7 @@ class Tour {
   PictureFolder& pictures_;
   TourPrompter prompter_;
   QString exampleRace_;
+  QString browser_;
   RaceState race_;
   RaceRandom random_;
   TourLink link_;
@@ -122,6 +127,7 @@ int Tour::Run() {
   Wizard();
   RunningHeat();
   ManualEntry();
+  problems_ += RunAudienceTour(pictures_, *windows_, browser_);
   Exit();
   windows_.reset();
   return problems_ + prompter_.Unexpected();
@@ -355,8 +361,8 @@ void Tour::Exit() {
 
 }  // namespace
 
-int RunTour(PictureFolder& pictures, const QString& exampleRace) {
-  return Tour(pictures, exampleRace).Run();
+int RunTour(PictureFolder& pictures, const QString& exampleRace, const QString& browser) {
+  return Tour(pictures, exampleRace, browser).Run();
 }
 
 }  // namespace velmora::shots
