@@ -109,6 +109,15 @@ void TAudienceDisplays::CreateActions() {
   Web_Display_Action = menu.AddAction(Section::Displays, "Web_Display_Action", tr("Web display"));
   Web_Display_Action->setCheckable(true);
   connect(Web_Display_Action, &QAction::triggered, this, &TAudienceDisplays::WebDisplayTriggered);
+  // The address and its code again, without stopping what serves (started
+  // from the command line, or the window closed).
+  Web_Display_Window_Action = menu.AddAction(Section::Displays, "Web_Display_Window_Action",
+                                             tr("Web display address and code"));
+  connect(Web_Display_Window_Action, &QAction::triggered, this, [this] {
+    webForm_->show();
+    webForm_->raise();
+    webForm_->activateWindow();
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -258,12 +267,13 @@ void TAudienceDisplays::StartFromUser(const QString& address) {
 }
 
 void TAudienceDisplays::WebDisplayTriggered(bool on) {
+  if (!on) {
+    StopWebDisplay();
+    return;
+  }
   webForm_->show();
   webForm_->raise();
-  if (on)
-    StartFromUser(webForm_->AddressText());
-  else
-    StopWebDisplay();
+  StartFromUser(webForm_->AddressText());
 }
 
 }  // namespace velmora

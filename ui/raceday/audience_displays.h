@@ -62,6 +62,7 @@ class TAudienceDisplays : public QObject {
   QAction* Audience_AutoScene_Action = nullptr;
   QAction* Audience_ShortNames_Action = nullptr;
   QAction* Web_Display_Action = nullptr;
+  QAction* Web_Display_Window_Action = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

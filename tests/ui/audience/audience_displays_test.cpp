@@ -83,7 +83,8 @@ class AudienceDisplaysTest : public QObject {
                                   "Audience_Scene_Podium_Action",
                                   "Audience_AutoScene_Action",
                                   "Audience_ShortNames_Action",
-                                  "Web_Display_Action"};
+                                  "Web_Display_Action",
+                                  "Web_Display_Window_Action"};
     QStringList names;
     for (QAction* action : d.h.form->RaceDay_Menu->actions()) {
       if (!action->isSeparator())
@@ -252,6 +253,13 @@ class AudienceDisplaysTest : public QObject {
     QVERIFY(d.WebForm().Web_Display_QrCode->Matrix().Size > 0);
     QVERIFY(!d.WebForm().Web_Display_Address_Edit->isEnabled());
     QVERIFY(d.RaceJson().find("\"race\":\"" + d.h.race.RaceName + "\"") != std::string::npos);
+
+    // Its window closed and opened again from the menu: still serving.
+    d.WebForm().close();
+    d.Action("Web_Display_Window_Action")->trigger();
+    QVERIFY(d.WebForm().isVisible());
+    QVERIFY(d.Web().IsRunning());
+    QCOMPARE(d.Web().Port(), port);
 
     action->trigger();
     QVERIFY(!d.Web().IsRunning());
