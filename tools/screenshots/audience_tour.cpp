@@ -135,16 +135,14 @@ class AudienceTour {
     QTemporaryDir profile;
     const QString file = profile.filePath(QStringLiteral("shot.png"));
     QProcess chromium;
-    chromium.start(browser_,
-                   {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                    QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
-                    QStringLiteral("--disable-background-networking"),
-                    QStringLiteral("--no-first-run"),
-                    QStringLiteral("--user-data-dir=") + profile.filePath(QStringLiteral("p")),
-                    QStringLiteral("--window-size=%1,%2")
-                        .arg(kPhoneSize.width())
-                        .arg(kPhoneSize.height()),
-                    QStringLiteral("--screenshot=") + file, url});
+    chromium.start(
+        browser_,
+        {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+         QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
+         QStringLiteral("--disable-background-networking"), QStringLiteral("--no-first-run"),
+         QStringLiteral("--user-data-dir=") + profile.filePath(QStringLiteral("p")),
+         QStringLiteral("--window-size=%1,%2").arg(kPhoneSize.width()).arg(kPhoneSize.height()),
+         QStringLiteral("--screenshot=") + file, url});
     if (!chromium.waitForFinished(60000) || !QFile::exists(file)) {
       chromium.kill();
       Problem(QStringLiteral("no picture of ") + url);
