@@ -42,12 +42,6 @@ std::string RemovedText(const std::vector<std::string>& names,
   return text;
 }
 
-// Rounds are named after their group as race creation names them.
-bool IsGroupRace(const RaceState& race) {
-  return race.RaceType != RaceType::Imported && (race.GroupsMethod == GroupsMethod::Finals ||
-                                                 race.GroupsMethod == GroupsMethod::NoIntergroup);
-}
-
 bool FinalsHaveBegun(const RaceState& race) {
   for (int32_t r = CreatedRoundCount(race) + 1; r <= race.RoundCount; ++r) {
     const THeats* round = RoundAt(race, r);
@@ -130,6 +124,11 @@ RosterChange WithdrawRacer(RaceState& race, int32_t position, RaceRandom& random
   change.Message = text;
   change.Done = true;
   return change;
+}
+
+bool IsGroupRace(const RaceState& race) {
+  return race.RaceType != RaceType::Imported && (race.GroupsMethod == GroupsMethod::Finals ||
+                                                 race.GroupsMethod == GroupsMethod::NoIntergroup);
 }
 
 RosterChange AddLateRacer(RaceState& race, const LateRacer& racer, RaceRandom& random,

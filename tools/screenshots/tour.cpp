@@ -30,6 +30,7 @@
 #include "raceresults_form.h"
 #include "report_actions.h"
 #include "report_dates.h"
+#include "roster_tour.h"
 #include "shot_rig.h"
 #include "splash.h"
 #include "start_up.h"
@@ -124,10 +125,12 @@ int Tour::Run() {
     return problems_ + 1;
   LoadTheExampleRace();
   ReportWindows();
+  problems_ += CheckInTour({pictures_, prompter_, *windows_, race_});
   Wizard();
   RunningHeat();
   ManualEntry();
   problems_ += RunAudienceTour(pictures_, *windows_, browser_);
+  problems_ += RaceDayRosterTour({pictures_, prompter_, *windows_, race_});
   Exit();
   windows_.reset();
   return problems_ + prompter_.Unexpected();

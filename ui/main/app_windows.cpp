@@ -11,6 +11,7 @@
 #include "page_printing.h"
 #include "raceresults_form.h"
 #include "report_actions.h"
+#include "roster_tools.h"
 #include "splash.h"
 
 namespace velmora {
@@ -59,6 +60,8 @@ AppWindows::AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, 
 
   splash_ = std::make_unique<Tsplash>(prompter);
   splash_->SetMainWindow(mainForm_.get());
+
+  rosterTools_ = std::make_unique<TRosterTools>(*mainForm_, *setupForm_, random);
 
   // Only the main window ends the program when it closes.
   setupForm_->setAttribute(Qt::WA_QuitOnClose, false);

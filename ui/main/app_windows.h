@@ -23,6 +23,7 @@ class Tfinal_results_form;
 class TDetailed_Reports_Form;
 class Tawards_form;
 class TReportActions;
+class TRosterTools;
 class TAudienceDisplays;
 class DocumentOpener;
 class PrinterSource;
@@ -50,6 +51,7 @@ class AppWindows {
   TDetailed_Reports_Form& DetailedReportsForm() { return *detailedReportsForm_; }
   Tawards_form& AwardsForm() { return *awardsForm_; }
   TReportActions& ReportActions() { return *reportActions_; }
+  TRosterTools& RosterTools() { return *rosterTools_; }
   Tsplash& Splash() { return *splash_; }
   TAudienceDisplays& AudienceDisplays() { return *audienceDisplays_; }
 
@@ -69,6 +71,8 @@ class AppWindows {
   std::unique_ptr<Tawards_form> awardsForm_;
   std::unique_ptr<TReportActions> reportActions_;
   std::unique_ptr<Tsplash> splash_;
+  // The race day tools, gone before the windows they are wired to.
+  std::unique_ptr<TRosterTools> rosterTools_;
   // The audience window and the web display, fed by the main window.
   std::unique_ptr<TAudienceDisplays> audienceDisplays_;
 };

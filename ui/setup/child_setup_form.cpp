@@ -13,6 +13,7 @@
 #include "race_file.h"
 #include "race_setup_frm.h"
 #include "racers_frm.h"
+#include "racers_roster.h"
 #include "schedule_setup_frm.h"
 #include "track_setup_frm.h"
 
@@ -116,6 +117,10 @@ TSetup_Form::TSetup_Form(RaceState& race, RaceRandom& random, Prompter& prompter
   connect(Schedule_Button, &QPushButton::clicked, this,
           [this] { Guarded([this] { Schedule_ButtonClick(); }); });
 
+  connect(Racers_Frm1, &TRacers_Frm::RosterGroupsRead, this, [this](const QStringList& groups) {
+    AddRosterGroups(*Race_Setup_Frm1, *Racers_Frm1, groups);
+  });
+
   RouteStep(Track_Setup_Frm1, Customize_Button);
   RouteStep(Customize_Frm1, AdditionalHardware_Button);
   RouteStep(AdditionalHardware_Frm1, Race_Setup_Button);
@@ -185,7 +190,9 @@ RaceSetup TSetup_Form::ReadSetup() const {
 }
 
 void TSetup_Form::Finish_ButtonClick() {
-  const RaceSetup setup = ReadSetup();
+  RaceSetup setup = ReadSetup();
+  if (review_)
+    review_(setup);
   PrompterNotifier notifier(prompter_);
   // Until the new race is in place a timer line still belongs to the race on
   // show. From then on, until the new race is shown, lines and the

@@ -10,6 +10,7 @@
 #include "race_creation.h"
 #include "race_file.h"
 #include "racer_list.h"
+#include "roster_file.h"
 #include "save_dialog.h"
 #include "string_grid.h"
 #include "text_case.h"
@@ -17,7 +18,8 @@
 namespace velmora {
 namespace {
 
-const char* const kRacerListFilter = "Velmora Racer List|*.vrl";
+// The racer list first, as the dialogs open on it; spreadsheets beside it.
+const char* const kRacerListFilter = "Velmora Racer List|*.vrl|CSV spreadsheet|*.csv";
 const char* const kClearQuestion = "Are you sure you want to clear all racers?";
 constexpr int kColumns = 5;
 
@@ -204,9 +206,13 @@ void TRacers_Frm::Clear_Racers_ButtonClick() {
 void TRacers_Frm::Save_Racer_List_ButtonClick() {
   const QString path = ChooseSaveFile(
       prompter_, QLatin1String(kRacerListFilter), QString(), QStringLiteral("SaveDialog1"),
-      [](const QString& chosen) { return FromFileName(RacerListPath(ToFileName(chosen))); });
+      [](const QString& chosen) { return FromFileName(RosterFilePath(ToFileName(chosen))); });
   if (path.isEmpty())
     return;
+  if (IsCsvPath(ToFileName(path))) {
+    SaveRosterCsv(ToFileName(path), RosterCsvRows());
+    return;
+  }
   std::vector<RacerListRow> rows;
   for (int row = 1; row < Racer_StringGrid->RowCount(); ++row) {
     rows.push_back(RacerListRow{ToRaceText(Racer_StringGrid->Cell(kCarName, row)),
@@ -223,7 +229,11 @@ void TRacers_Frm::Load_Racer_List_ButtonClick() {
     return;
   // Read completely before the grid changes: a file that cannot be read
   // leaves the rows as they were.
-  ShowRacerList(LoadRacerList(ToFileName(path)));
+  const RosterFile file = LoadRosterFile(ToFileName(path));
+  if (file.Csv)
+    ShowRoster(file.Sheet);
+  else
+    ShowRacerList(file.List);
 }
 
 void TRacers_Frm::StartEmptyList(bool keepGroups) {
