@@ -8,6 +8,7 @@
 #include "port_io_output.h"
 #include "qt_prompter.h"
 #include "qt_timer_link.h"
+#include "race_day_folders.h"
 #include "race_random.h"
 #include "race_types.h"
 #include "start_up.h"
@@ -29,5 +30,7 @@ int main(int argc, char** argv) {
 
   // Qt has taken its own options out of argv by now.
   const QString raceFile = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-  return velmora::RunVelmora({race, random, prompter, link, port, clock}, raceFile);
+  // The recovery copy and the timer log in the user's folders.
+  return velmora::RunVelmora(
+      {race, random, prompter, link, port, clock, {}, velmora::UserRaceDayFolders()}, raceFile);
 }

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "race_day_folders.h"
+
 class Tsplash;
 
 namespace velmora {
@@ -25,6 +27,8 @@ class Tawards_form;
 class TReportActions;
 class DocumentOpener;
 class PrinterSource;
+class MonitoredTimerLink;
+class RaceDayTools;
 
 // How the report windows reach the desktop and the printer; what is left
 // unset is the desktop's default program and the system's default printer.
@@ -35,8 +39,11 @@ struct ReportServices {
 
 class AppWindows {
  public:
+  // The race day tools keep their files in `raceDayFolders` (none: nothing
+  // kept, no recovery copy).
   AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, TimerLink& link,
-             PortOutput& port, Clock& clock, ReportServices reportServices = {});
+             PortOutput& port, Clock& clock, ReportServices reportServices = {},
+             const RaceDayFolders& raceDayFolders = {});
   ~AppWindows();
   AppWindows(const AppWindows&) = delete;
   AppWindows& operator=(const AppWindows&) = delete;
@@ -50,12 +57,15 @@ class AppWindows {
   Tawards_form& AwardsForm() { return *awardsForm_; }
   TReportActions& ReportActions() { return *reportActions_; }
   Tsplash& Splash() { return *splash_; }
+  RaceDayTools& RaceDay() { return *raceDayTools_; }
 
  private:
   // The report windows' desktop and printer when the caller gives none;
   // they outlive the windows.
   std::unique_ptr<DocumentOpener> ownOpener_;
   std::unique_ptr<PrinterSource> ownPrinters_;
+  // The main window's timer link: the caller's, watched by the timer monitor.
+  std::unique_ptr<MonitoredTimerLink> monitoredLink_;
   // Destroyed in the reverse order: the windows opened from the main window
   // go before it.
   std::unique_ptr<TMainForm> mainForm_;
@@ -67,6 +77,8 @@ class AppWindows {
   std::unique_ptr<Tawards_form> awardsForm_;
   std::unique_ptr<TReportActions> reportActions_;
   std::unique_ptr<Tsplash> splash_;
+  // Goes first: its windows and hooks reach into the others.
+  std::unique_ptr<RaceDayTools> raceDayTools_;
 };
 
 }  // namespace velmora

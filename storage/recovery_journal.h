@@ -1,0 +1,52 @@
+// The recovery copy's journal: every heat history entry appended the moment
+// it happens, by the thread that changes the race, without waiting for the
+// disk. The copy itself is written a little later on a worker; a process
+// killed in between still leaves every entry here, and restoring replays
+// the ones the copy does not hold yet.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "heat_history.h"
+#include "history_journal.h"
+
+namespace velmora {
+
+// The journal's first line, "J1<TAB>ID", names the race's journal; the
+// recovery state names the journal its copy belongs to, so a journal begun
+// for a newer race is never replayed into an older copy.
+std::string RecoveryJournalHeader(const std::string& id);
+
+struct RecoveryJournalContent {
+  std::string Id;  // empty when the first line is no header
+  HistoryJournal History;
+};
+
+// A missing file is an empty journal without an id. Throws FileError for a
+// file that exists but cannot be read.
+RecoveryJournalContent ReadRecoveryJournal(const std::string& path);
+
+class RecoveryJournal {
+ public:
+  // The journal kRecoveryJournalFile in `folder` (made when missing).
+  explicit RecoveryJournal(std::string folder);
+
+  // A race created, loaded or restored: a journal with a new id holding
+  // `history` replaces the old one (temporary file, then rename). Returns
+  // the id. Throws FileError.
+  const std::string& Start(const HeatHistory& history);
+  // One more entry; a write that fails throws FileError, and the copy's own
+  // history still holds the entry once the worker writes it.
+  void Append(const HeatHistoryEntry& entry);
+
+  const std::string& Id() const { return id_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+  std::string id_;
+};
+
+}  // namespace velmora
