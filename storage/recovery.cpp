@@ -334,6 +334,8 @@ std::optional<RecoveryCopy> FindRecoveryCopy(const std::string& folder) {
     RecoveryJournalContent journal = ReadRecoveryJournal(Joined(folder, kRecoveryJournalFile));
     copy.JournalId = std::move(journal.Id);
     copy.Journal = std::move(journal.History);
+    copy.JournalRound = journal.ShownRound;
+    copy.JournalHeat = journal.ShownHeat;
   } catch (const FileError&) {
     copy.JournalId.clear();
     copy.Journal = HistoryJournal();
@@ -346,6 +348,11 @@ RecoveredHistory RecoveredHistoryOf(const RecoveryCopy& copy) {
   const bool journalFits = !copy.JournalId.empty() && copy.JournalId == copy.State.Journal &&
                            copy.Journal.Entries.size() >= copy.History.Entries.size();
   recovered.History = journalFits ? copy.Journal.Entries : copy.History.Entries;
+  recovered.Shown = copy.State;
+  if (journalFits && copy.JournalRound > 0 && copy.JournalHeat > 0) {
+    recovered.Shown.Round = copy.JournalRound;
+    recovered.Shown.Heat = copy.JournalHeat;
+  }
   // Either history belongs to the copy's race (a journal of another race
   // does not fit), so the count of entries the race holds applies to it.
   const int64_t held = copy.State.HistoryEntries;

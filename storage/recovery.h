@@ -138,6 +138,8 @@ struct RecoveryCopy {
   // The journal beside the copy (RecoveryJournal), when there is one.
   std::string JournalId;
   HistoryJournal Journal;
+  int32_t JournalRound = 0;  // the heat on show the journal names last
+  int32_t JournalHeat = 0;
 };
 
 // The copy left in the folder, when it holds a race file.
@@ -147,11 +149,13 @@ std::optional<RecoveryCopy> FindRecoveryCopy(const std::string& folder);
 struct RecoveredHistory {
   HeatHistory History;   // the race's whole history
   HeatHistory ToReplay;  // its last entries, which the race copy does not hold yet
+  RecoveryState Shown;   // the state, with the heat on show last known
 };
 
 // The journal when it belongs to the copy's race and is not behind the
 // copy's history, else the copy's history; the entries after the ones the
-// race copy holds are to be replayed (none when that count is unknown).
+// race copy holds are to be replayed (none when that count is unknown). The
+// heat on show is the journal's last, where it belongs to the copy's race.
 RecoveredHistory RecoveredHistoryOf(const RecoveryCopy& copy);
 
 // Only one running Velmora keeps a copy in a folder. The lock is held while

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "heat_history.h"
@@ -15,12 +16,17 @@ namespace velmora {
 
 // The journal's first line, "J1<TAB>ID", names the race's journal; the
 // recovery state names the journal its copy belongs to, so a journal begun
-// for a newer race is never replayed into an older copy.
+// for a newer race is never replayed into an older copy. History lines
+// follow, and "S1<TAB>ROUND<TAB>HEAT" lines for the heat on show.
 std::string RecoveryJournalHeader(const std::string& id);
+std::string RecoveryJournalShownLine(int32_t round, int32_t heat);
 
 struct RecoveryJournalContent {
   std::string Id;  // empty when the first line is no header
   HistoryJournal History;
+  // The heat on show last written; zeros when none was.
+  int32_t ShownRound = 0;
+  int32_t ShownHeat = 0;
 };
 
 // A missing file is an empty journal without an id. Throws FileError for a
@@ -39,6 +45,8 @@ class RecoveryJournal {
   // One more entry; a write that fails throws FileError, and the copy's own
   // history still holds the entry once the worker writes it.
   void Append(const HeatHistoryEntry& entry);
+  // Another heat on show. Throws FileError.
+  void Show(int32_t round, int32_t heat);
 
   const std::string& Id() const { return id_; }
   const std::string& Path() const { return path_; }

@@ -77,7 +77,7 @@ bool RecoveryKeeper::OfferRestore() {
       prompter.WarningQuestion(QString::fromStdString(RecoveryQuestion(found, copy->State)))) {
     RecoveredHistory recovered = RecoveredHistoryOf(*copy);
     history_.AdoptForNextRace(recovered.History);
-    const RecoveryState state = copy->State;
+    const RecoveryState state = recovered.Shown;
     restored = main_.RestoreRace(QString::fromStdString(copy->RacePath),
                                  QString::fromStdString(state.RaceFile), [&](RaceState& race) {
                                    QuietNotifier quiet;
@@ -135,8 +135,15 @@ void RecoveryKeeper::RaceChanged() {
 void RecoveryKeeper::RaceShown() {
   const RaceState& race = main_.Race();
   // Only another heat on show is news; the race's changes come as RaceChanged.
-  if (race.CurrentRound != submittedRound_ || race.CurrentHeat != submittedHeat_)
-    Submit();
+  if (!writer_ || retired_ || !HasRace(race) ||
+      (race.CurrentRound == submittedRound_ && race.CurrentHeat == submittedHeat_))
+    return;
+  try {
+    journal_->Show(race.CurrentRound, race.CurrentHeat);
+  } catch (const std::exception& error) {
+    TellFailure(error.what());
+  }
+  Submit();
 }
 
 void RecoveryKeeper::Submit() {
