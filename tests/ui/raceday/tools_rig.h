@@ -5,6 +5,7 @@
 // actions chosen with the mouse.
 #pragma once
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
