@@ -527,9 +527,12 @@ void TMainForm::StopTimer() {
 
 void TMainForm::EndRaceChange() {
   --raceChanges_;
-  if (raceChanges_ == 0 && raceChangedPending_) {
-    raceChangedPending_ = false;
-    emit RaceChanged();
+  if (raceChanges_ == 0) {
+    if (raceChangedPending_) {
+      raceChangedPending_ = false;
+      emit RaceChanged();
+    }
+    emit RaceChangeEnded();
   }
   SchedulePending();
 }

@@ -87,6 +87,9 @@ class TMainForm : public QWidget, public MainWindowLink {
   void NoteRaceChanged() override;
   // True while the race has changes that are not saved to its file.
   bool HasUnsavedChanges() const { return unsaved_; }
+  // True between BeginRaceChange and its EndRaceChange: the race may be
+  // half changed (a race being loaded still has the old one's history).
+  bool InRaceChange() const { return raceChanges_ > 0; }
 
   // Asked before a timer line that would record a result goes into the
   // race; false keeps the result out and the heat stays started. Unset,
@@ -160,6 +163,8 @@ class TMainForm : public QWidget, public MainWindowLink {
   void TimerLineHandled(const std::string& line, const velmora::TimerLineOutcome& outcome);
   // The user answered Yes to the exit question: the program ends normally.
   void ExitConfirmed();
+  // A change of the race is over (after its RaceChanged, if any).
+  void RaceChangeEnded();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -74,9 +74,14 @@ Heat_History_Form::Heat_History_Form(TMainForm& main, HeatHistoryKeeper& history
   top->addWidget(History_Heat_ComboBox);
   top->addStretch();
   top->addWidget(Reinstate_Button);
+  History_Skipped_Label = new QLabel(this);
+  History_Skipped_Label->setObjectName(QStringLiteral("History_Skipped_Label"));
+  History_Skipped_Label->hide();
+
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(History_Grid, 1);
+  layout->addWidget(History_Skipped_Label);
 
   connect(History_Heat_ComboBox, &QComboBox::currentIndexChanged, this,
           &Heat_History_Form::FillGrid);
@@ -99,6 +104,10 @@ void Heat_History_Form::Open() {
 void Heat_History_Form::Refill() {
   FillHeats();
   FillGrid();
+  const size_t skipped = history_.SkippedLines();
+  History_Skipped_Label->setText(
+      tr("%1 damaged line(s) of the history file were skipped.").arg(skipped));
+  History_Skipped_Label->setVisible(skipped > 0);
 }
 
 void Heat_History_Form::FillHeats() {

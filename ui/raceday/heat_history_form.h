@@ -11,6 +11,7 @@
 #include "heat_history.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -38,6 +39,7 @@ class Heat_History_Form : public QWidget {
  public:
   QComboBox* History_Heat_ComboBox = nullptr;
   QTableWidget* History_Grid = nullptr;
+  QLabel* History_Skipped_Label = nullptr;
   QPushButton* Reinstate_Button = nullptr;
 
  private:

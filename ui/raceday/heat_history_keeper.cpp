@@ -56,6 +56,7 @@ void HeatHistoryKeeper::RaceReplaced() {
   timerSource_.Clear();
   const std::string file = main_.RaceFile().toStdString();
   journal_ = file.empty() ? std::string() : HistoryJournalPath(file);
+  skippedLines_ = 0;
   if (adopted_) {
     history_ = std::move(*adopted_);
     adopted_.reset();
@@ -64,7 +65,11 @@ void HeatHistoryKeeper::RaceReplaced() {
     if (!journal_.empty()) {
       // A journal that cannot be read leaves the race without its history,
       // never without the race.
-      RunGuarded(main_.Prompts(), [&] { history_ = ReadHistoryJournal(journal_).Entries; });
+      RunGuarded(main_.Prompts(), [&] {
+        HistoryJournal journal = ReadHistoryJournal(journal_);
+        history_ = std::move(journal.Entries);
+        skippedLines_ = journal.SkippedLines;
+      });
     }
   }
   emit HistoryReplaced(history_);

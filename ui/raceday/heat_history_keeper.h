@@ -24,6 +24,8 @@ class HeatHistoryKeeper : public QObject {
   HeatHistoryKeeper(TMainForm& main, TTimeEntry_Form* timeEntry, QObject* parent = nullptr);
 
   const HeatHistory& History() const { return history_; }
+  // Lines of the journal read with the race that were not whole entries.
+  size_t SkippedLines() const { return skippedLines_; }
 
   // Keeps one more entry (a discard or reinstatement made by a window).
   void Add(const HeatHistoryEntry& entry);
@@ -44,6 +46,7 @@ class HeatHistoryKeeper : public QObject {
 
   TMainForm& main_;
   HeatHistory history_;
+  size_t skippedLines_ = 0;
   std::optional<HeatHistory> adopted_;
   ResultSource timerSource_;
   // The journal beside the race's own file as last read or written; empty

@@ -42,6 +42,7 @@ RecoveryKeeper::RecoveryKeeper(TMainForm& main, HeatHistoryKeeper& history, std:
   connect(&history, &HeatHistoryKeeper::EntryAdded, this, &RecoveryKeeper::EntryAdded);
   connect(&main, &TMainForm::RaceChanged, this, &RecoveryKeeper::RaceChanged);
   connect(&main, &TMainForm::RaceShown, this, &RecoveryKeeper::RaceShown);
+  connect(&main, &TMainForm::RaceChangeEnded, this, &RecoveryKeeper::RaceShown);
   connect(&main, &TMainForm::RaceSaved, this, &RecoveryKeeper::Submit);
   connect(&main, &TMainForm::ExitConfirmed, this, &RecoveryKeeper::ExitConfirmed);
 }
@@ -134,8 +135,10 @@ void RecoveryKeeper::RaceChanged() {
 
 void RecoveryKeeper::RaceShown() {
   const RaceState& race = main_.Race();
-  // Only another heat on show is news; the race's changes come as RaceChanged.
-  if (!writer_ || retired_ || !HasRace(race) ||
+  // Only another heat on show is news; the race's changes come as
+  // RaceChanged. A race in the middle of a change is looked at once the
+  // change is over.
+  if (!writer_ || retired_ || !HasRace(race) || main_.InRaceChange() ||
       (race.CurrentRound == submittedRound_ && race.CurrentHeat == submittedHeat_))
     return;
   try {

@@ -3,6 +3,8 @@
 // Reinstate, the next heat not raced, and the window title telling the
 // race's file and unsaved changes.
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -224,13 +226,22 @@ class HeatCorrectionsWindowTest : public QObject {
     QCOMPARE(onDisk, rig.Tools().History().History());
     onDisk = ReadHistoryJournal(journal).Entries;
 
-    // Loaded again: no mark, the history read from beside the file.
+    // Loaded again: no mark, the history read from beside the file, a
+    // line torn by a crash skipped and told in the history window.
     rig.Create(SetupFor(3, 3));
     QCOMPARE(rig.Tools().History().History().size(), size_t(0));
+    QFile torn(QString::fromStdString(journal));
+    QVERIFY(torn.open(QIODevice::Append));
+    torn.write("H1\trecorded\t2024-05");
+    torn.close();
     rig.prompter.QueueOpenFile(file);
     rig.Click(&rig.Main(), "Load_Race_Button");
     QCOMPARE(rig.Main().windowTitle(), QStringLiteral("Velmora 1.1 - pack.vsr"));
     QCOMPARE(rig.Tools().History().History(), onDisk);
+    QVERIFY(rig.Choose("Heat_History_Action"));
+    QLabel* skipped = rig.Tools().HistoryForm().History_Skipped_Label;
+    QVERIFY(skipped->isVisible());
+    QCOMPARE(skipped->text(), QStringLiteral("1 damaged line(s) of the history file were skipped."));
     QCOMPARE(rig.prompter.Unanswered(), 0);
   }
 };

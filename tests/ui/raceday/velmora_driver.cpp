@@ -10,7 +10,8 @@
 //   type:T1,T2,..   Enter Times with these lane times
 //   next            the Next button
 //   race:N          N heats in a row: made-up times typed, then Next; each
-//                   printed as "DRIVER recorded SEQ ROUND HEAT T1,T2,.."
+//                   printed as "DRIVER recorded SEQ ROUND HEAT T1,T2,.." once
+//                   its recording returned; messages on the way are closed
 //   answer:yes|no   answers the message box on show ("DRIVER asked TEXT")
 //   report          "DRIVER title TEXT" and "DRIVER round TEXT"
 //   save:PATH       Save, the file dialog given PATH
@@ -72,8 +73,15 @@ class Driver : public QObject {
   }
 
   void Tick() {
-    if (busy_ || steps_.isEmpty())
+    if (steps_.isEmpty())
       return;
+    if (busy_) {
+      // Racing heats in a row: a message on the way (a tie found) is read
+      // and closed, as an organiser would.
+      if (steps_.front().startsWith(QLatin1String("race:")))
+        Acknowledge();
+      return;
+    }
     busy_ = true;  // a click below may open a message, whose loop ticks again
     const QString step = steps_.front();
     const bool done = Run(step);
@@ -131,6 +139,15 @@ class Driver : public QObject {
     else
       button->click();
     return true;
+  }
+
+  void Acknowledge() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box->button(QMessageBox::Ok) == nullptr)
+      return;
+    Say(QStringLiteral("told ") + box->text());
+    QMetaObject::invokeMethod(box->button(QMessageBox::Ok), &QAbstractButton::click,
+                              Qt::QueuedConnection);
   }
 
   bool Answer(bool yes) {
