@@ -51,8 +51,7 @@ void BM_RecoverySnapshot_1000Racers(benchmark::State& state) {
   const RaceState race = LargeRace();
   const HeatHistory history = HistoryOf(race);
   for (auto _ : state) {
-    RecoverySnapshot snapshot =
-        MakeRecoverySnapshot(race, CopyState(), history);
+    RecoverySnapshot snapshot = MakeRecoverySnapshot(race, CopyState(), history);
     benchmark::DoNotOptimize(snapshot);
   }
 }
@@ -85,8 +84,7 @@ BENCHMARK(BM_RecoverySubmit_1000Racers)->Unit(benchmark::kMillisecond);
 // renamed.
 void BM_RecoveryWrite_1000Racers(benchmark::State& state) {
   const RaceState race = LargeRace();
-  const RecoverySnapshot snapshot =
-      MakeRecoverySnapshot(race, CopyState(), HistoryOf(race));
+  const RecoverySnapshot snapshot = MakeRecoverySnapshot(race, CopyState(), HistoryOf(race));
   Folder folder;
   for (auto _ : state)
     WriteRecoveryCopy(folder.Path(), snapshot);

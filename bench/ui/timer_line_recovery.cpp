@@ -15,6 +15,7 @@
 #include "app_look.h"
 #include "leader_box.h"
 #include "on_deck_grid.h"
+#include "picture_button.h"
 #include "race_board.h"
 #include "recovery_keeper.h"
 #include "tools_rig.h"

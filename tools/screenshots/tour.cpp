@@ -410,10 +410,8 @@ void Tour::RaceDayTools() {
   prompter_.NextMessage(QStringLiteral("discard-question"), true);
   ChooseRaceDay("Discard_Heat_Action");
   ClickNamed(main_, "StartStop_Timer_Button");
-  link_.Deliver("A=3.118! B=3.024" C=3.301$ D=3.207# 
-");
-  link_.Deliver("A=3.118! B=3.024" C=3.301$ D=3.207# 
-");  // sent twice by the timer
+  link_.Deliver("A=3.118! B=3.024\" C=3.301$ D=3.207# \r\n");
+  link_.Deliver("A=3.118! B=3.024\" C=3.301$ D=3.207# \r\n");  // sent twice by the timer
   Settle(100);
 
   if (ChooseRaceDay("Heat_History_Action")) {
@@ -444,8 +442,7 @@ void Tour::RaceDayTools() {
   ClickNamed(main_, "Next_Heat_Button");
   ClickNamed(main_, "StartStop_Timer_Button");
   prompter_.NextMessage(QStringLiteral("unusual-result"), false);
-  link_.Deliver("A=1.052! B=3.024" C=3.301$ D=3.207# 
-");
+  link_.Deliver("A=1.052! B=3.024\" C=3.301$ D=3.207# \r\n");
   Settle(100);
   ClickNamed(main_, "StartStop_Timer_Button");  // Stop: the heat is run again later
 }

@@ -386,7 +386,19 @@ void TMainForm::MarkRaceChanged() {
   }
 }
 
+void TMainForm::SetTitleShowsFile(bool on) {
+  if (on == titleShowsFile_)
+    return;
+  titleShowsFile_ = on;
+  if (on)
+    ShowWindowTitle();
+  else if (!windowTitle().isEmpty())
+    setWindowTitle(QString::fromLatin1(kMainWindowCaption));
+}
+
 void TMainForm::ShowWindowTitle() {
+  if (!titleShowsFile_)
+    return;
   QString title = QString::fromLatin1(kMainWindowCaption);
   if (!raceFile_.isEmpty())
     title += QStringLiteral(" - ") + QFileInfo(raceFile_).fileName();

@@ -87,6 +87,9 @@ class TMainForm : public QWidget, public MainWindowLink {
   void NoteRaceChanged() override;
   // True while the race has changes that are not saved to its file.
   bool HasUnsavedChanges() const { return unsaved_; }
+  // The window title shows the race's file name and a mark while changes
+  // are unsaved; off, the title stays as start-up set it.
+  void SetTitleShowsFile(bool on);
   // True between BeginRaceChange and its EndRaceChange: the race may be
   // half changed (a race being loaded still has the old one's history).
   bool InRaceChange() const { return raceChanges_ > 0; }
@@ -254,6 +257,7 @@ class TMainForm : public QWidget, public MainWindowLink {
   QString raceFile_;
   FileStamp raceFileStamp_;  // the race file as it was after the last load or save
   bool unsaved_ = false;
+  bool titleShowsFile_ = false;
   bool raceChangedPending_ = false;
   TimerResultCheck timerResultCheck_;
   std::function<bool()> firstShowHook_;

@@ -63,6 +63,14 @@ Preferences_Form::Preferences_Form(Prompter& prompter, QWidget* parent)
   timerGrid->addWidget(new QLabel(tr("A started heat is overdue after"), timer), 1, 0);
   timerGrid->addWidget(Timer_Overdue_SpinBox, 1, 1);
 
+  auto* window = new QGroupBox(tr("Main window"), this);
+  window->setObjectName(QStringLiteral("Window_GroupBox"));
+  auto* windowLayout = new QVBoxLayout(window);
+  Title_File_CheckBox =
+      new QCheckBox(tr("Show the race's file and unsaved changes (*) in the title"), window);
+  Title_File_CheckBox->setObjectName(QStringLiteral("Title_File_CheckBox"));
+  windowLayout->addWidget(Title_File_CheckBox);
+
   OK_Button = new QPushButton(tr("OK"), this);
   OK_Button->setObjectName(QStringLiteral("Preferences_OK_Button"));
   OK_Button->setDefault(true);
@@ -76,6 +84,7 @@ Preferences_Form::Preferences_Form(Prompter& prompter, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(results);
   layout->addWidget(timer);
+  layout->addWidget(window);
   layout->addLayout(buttons);
 
   connect(OK_Button, &QPushButton::clicked, this, &Preferences_Form::OK_ButtonClick);
@@ -100,6 +109,7 @@ void Preferences_Form::Show(const RacePreferences& p) {
   Same_Time_CheckBox->setChecked(p.CheckSameTime);
   Timer_Control_CheckBox->setChecked(p.TimerControl);
   Timer_Overdue_SpinBox->setValue(p.TimerOverdueSeconds);
+  Title_File_CheckBox->setChecked(p.TitleShowsFile);
   FollowChecks();
 }
 
@@ -117,6 +127,7 @@ RacePreferences Preferences_Form::Shown() const {
   p.CheckSameTime = Same_Time_CheckBox->isChecked();
   p.TimerControl = Timer_Control_CheckBox->isChecked();
   p.TimerOverdueSeconds = Timer_Overdue_SpinBox->value();
+  p.TitleShowsFile = Title_File_CheckBox->isChecked();
   return p;
 }
 

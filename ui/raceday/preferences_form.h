@@ -42,6 +42,7 @@ class Preferences_Form : public QWidget {
   QCheckBox* Same_Time_CheckBox = nullptr;
   QCheckBox* Timer_Control_CheckBox = nullptr;
   QSpinBox* Timer_Overdue_SpinBox = nullptr;
+  QCheckBox* Title_File_CheckBox = nullptr;
   QPushButton* OK_Button = nullptr;
   QPushButton* Cancel_Button = nullptr;
 

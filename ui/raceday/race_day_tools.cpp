@@ -59,8 +59,12 @@ RaceDayTools::RaceDayTools(TMainForm& main, TTimeEntry_Form* timeEntry, Monitore
                                                          preferencesForm_.get()})
     window->setAttribute(Qt::WA_QuitOnClose, false);
 
+  main.SetTitleShowsFile(LoadRacePreferences().TitleShowsFile);
   connect(preferencesForm_.get(), &Preferences_Form::Stored, this,
-          [this](const RacePreferences& preferences) { guard_ = GuardOf(preferences); });
+          [this](const RacePreferences& preferences) {
+            guard_ = GuardOf(preferences);
+            main_.SetTitleShowsFile(preferences.TitleShowsFile);
+          });
   main.SetTimerResultCheck([this](const std::string& line) {
     if (!AnyCheck(guard_))
       return true;

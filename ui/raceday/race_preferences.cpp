@@ -15,6 +15,7 @@ RacePreferences LoadRacePreferences() {
   p.MaxTime = settings.value(kMaxTimeKey).toString();
   p.CheckSameTime = settings.value(kSameTimeKey, false).toBool();
   p.TimerControl = settings.value(kTimerControlKey, false).toBool();
+  p.TitleShowsFile = settings.value(kTitleShowsFileKey, false).toBool();
   bool number = false;
   const int overdue = settings.value(kTimerOverdueKey, 15).toInt(&number);
   p.TimerOverdueSeconds = number ? std::clamp(overdue, kMinOverdueSeconds, kMaxOverdueSeconds) : 15;
@@ -30,6 +31,7 @@ void StoreRacePreferences(const RacePreferences& p) {
   settings.setValue(kSameTimeKey, p.CheckSameTime);
   settings.setValue(kTimerControlKey, p.TimerControl);
   settings.setValue(kTimerOverdueKey, p.TimerOverdueSeconds);
+  settings.setValue(kTitleShowsFileKey, p.TitleShowsFile);
   settings.sync();
 }
 

@@ -21,6 +21,9 @@ struct RacePreferences {
   // The timer's settings (their keys are shared with the timer control).
   bool TimerControl = false;
   int TimerOverdueSeconds = 15;
+  // The main window's title names the race's file and marks unsaved
+  // changes (off: the title stays the program's caption).
+  bool TitleShowsFile = false;
 
   bool operator==(const RacePreferences&) const = default;
 };
@@ -33,6 +36,7 @@ inline constexpr const char* kMaxTimeKey = "Results/MaxTime";
 inline constexpr const char* kSameTimeKey = "Results/CheckSameTime";
 inline constexpr const char* kTimerControlKey = "Timer/Control";
 inline constexpr const char* kTimerOverdueKey = "Timer/OverdueSeconds";
+inline constexpr const char* kTitleShowsFileKey = "Window/TitleShowsFile";
 inline constexpr int kMinOverdueSeconds = 1;
 inline constexpr int kMaxOverdueSeconds = 3600;
 

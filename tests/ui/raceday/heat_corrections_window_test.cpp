@@ -2,6 +2,7 @@
 // discarding the heat on show, the heat history window with its filter and
 // Reinstate, the next heat not raced, and the window title telling the
 // race's file and unsaved changes.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "heat_history_form.h"
 #include "heat_history_keeper.h"
 #include "history_journal.h"
+#include "preferences_form.h"
 #include "race_board.h"
 #include "race_builder.h"
 #include "tools_rig.h"
@@ -165,8 +167,14 @@ class HeatCorrectionsWindowTest : public QObject {
   void nextOpenHeatAndTheTitle() {
     ToolsRig rig;
     rig.Show();
-    rig.Main().setWindowTitle(QStringLiteral("Velmora 1.1"));
+    rig.Main().setWindowTitle(QStringLiteral("Velmora 1.1"));  // as start-up leaves it
     rig.Create(SetupFor(4, 2));
+    // The program's caption stays until the title is to show the file.
+    QCOMPARE(rig.Main().windowTitle(), QStringLiteral("Velmora 1.1"));
+    QVERIFY(rig.Choose("Preferences_Action"));
+    Preferences_Form& preferences = rig.Tools().PreferencesForm();
+    QTest::mouseClick(preferences.Title_File_CheckBox, Qt::LeftButton);
+    rig.Click(&preferences, "Preferences_OK_Button");
     QCOMPARE(rig.Main().windowTitle(), QStringLiteral("Velmora 1.1 - new race *"));
     rig.Type({"3.1", "3.2"});  // heat 1
     rig.Click(&rig.Main(), "Next_Heat_Button");
@@ -241,7 +249,14 @@ class HeatCorrectionsWindowTest : public QObject {
     QVERIFY(rig.Choose("Heat_History_Action"));
     QLabel* skipped = rig.Tools().HistoryForm().History_Skipped_Label;
     QVERIFY(skipped->isVisible());
-    QCOMPARE(skipped->text(), QStringLiteral("1 damaged line(s) of the history file were skipped."));
+    QCOMPARE(skipped->text(),
+             QStringLiteral("1 damaged line(s) of the history file were skipped."));
+
+    // Turned off, the title is the program's caption again.
+    QVERIFY(rig.Choose("Preferences_Action"));
+    QTest::mouseClick(preferences.Title_File_CheckBox, Qt::LeftButton);
+    rig.Click(&preferences, "Preferences_OK_Button");
+    QCOMPARE(rig.Main().windowTitle(), QStringLiteral("Velmora 1.1"));
     QCOMPARE(rig.prompter.Unanswered(), 0);
   }
 };

@@ -70,9 +70,11 @@ class KillRestoreTest : public QObject {
   }
 
   // Types the first `heats` heats, Next after each, and kills the program
-  // once the last is typed.
+  // once the last is typed. The title is to show the race's file.
   void RaceAndKill(int heats) {
-    QString script;
+    QString script = QStringLiteral(
+        "menu:Preferences_Action;check:Preferences_Form/Title_File_CheckBox;"
+        "click:Preferences_Form/Preferences_OK_Button;");
     for (int h = 0; h < heats; ++h)
       script += QStringLiteral("type:%1;next;").arg(kHeatTimes[h]);
     VelmoraProcess velmora(root_.path(), script + QStringLiteral("idle"), {race_});
@@ -141,7 +143,9 @@ class KillRestoreTest : public QObject {
     QVERIFY2(velmora.WaitFor(QStringLiteral("asked Velmora did not close normally")).has_value(),
              qPrintable(velmora.Errors()));
     // The file on the command line, as it is on disk: nothing unsaved.
-    QCOMPARE(velmora.WaitFor(QStringLiteral("title ")), QStringLiteral("Velmora 1.1 - pack9.vsr"));
+    const std::optional<QString> title = velmora.WaitFor(QStringLiteral("title "));
+    QVERIFY2(title.has_value(), qPrintable(velmora.Lines().join('\n') + velmora.Errors()));
+    QCOMPARE(*title, QStringLiteral("Velmora 1.1 - pack9.vsr"));
     QCOMPARE(velmora.Finish(), 0);
 
     const QStringList kept =

@@ -36,6 +36,9 @@ class RecoveryWindowTest : public QObject {
   void aRaceLeftOpenIsRestoredOnYes() {
     QTemporaryDir folder;
     const std::string recovery = (folder.path() + QStringLiteral("/recovery")).toStdString();
+    RacePreferences titled;
+    titled.TitleShowsFile = true;
+    StoreRacePreferences(titled);
     {
       ToolsRig first(folder.path());
       first.Show();
@@ -66,6 +69,7 @@ class RecoveryWindowTest : public QObject {
              qPrintable(question));
     QVERIFY(again.Heat(1, 1).Raced);
     QCOMPARE(again.race.CurrentHeat, 2);
+    QVERIFY(again.Main().HasUnsavedChanges());
     QCOMPARE(again.Main().windowTitle(), QStringLiteral("Velmora 1.1 - new race *"));
     QCOMPARE(again.Tools().History().History().size(), size_t(1));
 

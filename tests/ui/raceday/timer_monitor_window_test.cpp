@@ -121,7 +121,7 @@ class TimerMonitorWindowTest : public QObject {
     Preferences_Form& form = rig.Tools().PreferencesForm();
     QVERIFY(form.isVisible());
     for (QCheckBox* box : {form.Min_Time_CheckBox, form.Max_Time_CheckBox, form.Same_Time_CheckBox,
-                           form.Timer_Control_CheckBox})
+                           form.Timer_Control_CheckBox, form.Title_File_CheckBox})
       QVERIFY(!box->isChecked());
     QCOMPARE(form.Timer_Overdue_SpinBox->value(), 15);
     QVERIFY(!form.Min_Time_Edit->isEnabled());

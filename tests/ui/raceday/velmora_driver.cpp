@@ -14,10 +14,14 @@
 //                   its recording returned; messages on the way are closed
 //   answer:yes|no   answers the message box on show ("DRIVER asked TEXT")
 //   report          "DRIVER title TEXT" and "DRIVER round TEXT"
+//   menu:ACTION     chooses the Race day menu's action of that objectName
+//   click:WIN/NAME  clicks the button NAME of the window WIN
+//   check:WIN/NAME  clicks the check box NAME of the window WIN unless ticked
 //   save:PATH       Save, the file dialog given PATH
 //   close           closes the main window (the exit question follows)
 //   idle            "DRIVER idle", then nothing more
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -122,6 +126,22 @@ class Driver : public QObject {
     if (verb == QLatin1String("save")) {
       saving_ = Click(Named(main, "Save_Race_Button"), /*queued=*/true);
       return false;
+    }
+    if (verb == QLatin1String("menu")) {
+      auto* action = main->findChild<QAction*>(argument);
+      if (action == nullptr || !action->isEnabled())
+        return false;
+      action->trigger();
+      return true;
+    }
+    if (verb == QLatin1String("click") || verb == QLatin1String("check")) {
+      QWidget* window = TopLevel(qPrintable(argument.section(QLatin1Char('/'), 0, 0)));
+      if (window == nullptr || !window->isVisible())
+        return false;
+      QAbstractButton* button = Named(window, qPrintable(argument.section(QLatin1Char('/'), 1)));
+      if (verb == QLatin1String("check") && button != nullptr && button->isChecked())
+        return true;
+      return Click(button, false);
     }
     if (verb == QLatin1String("close")) {
       QMetaObject::invokeMethod(main, &QWidget::close, Qt::QueuedConnection);
