@@ -11,6 +11,7 @@
 #include "port_io_output.h"
 #include "qt_prompter.h"
 #include "qt_timer_link.h"
+#include "race_day_folders.h"
 #include "race_random.h"
 #include "race_types.h"
 #include "start_up.h"
@@ -41,5 +42,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
     return 2;
   }
-  return velmora::RunVelmora({race, random, prompter, link, port, clock}, *launch);
+  // The recovery copy and the timer log in the user's folders.
+  return velmora::RunVelmora(
+      {race, random, prompter, link, port, clock, {}, velmora::UserRaceDayFolders()}, *launch);
 }

@@ -8,6 +8,7 @@
 
 #include "large_race.h"
 #include "recovery.h"
+#include "recovery_journal.h"
 #include "roster_changes.h"
 #include "roster_csv.h"
 
@@ -25,6 +26,10 @@ HeatHistory HistoryOf(const RaceState& race) {
                        "A=2.512! B=2.733 C=2.801 D=2.914 E=3.001 F=3.100 G=3.2 H=3.3\r\n"});
   }
   return history;
+}
+
+RecoveryState CopyState() {
+  return {"/races/derby.vsr", 1, 5, "now", "0123456789abcdef", 2998};
 }
 
 class Folder {
@@ -46,8 +51,7 @@ void BM_RecoverySnapshot_1000Racers(benchmark::State& state) {
   const RaceState race = LargeRace();
   const HeatHistory history = HistoryOf(race);
   for (auto _ : state) {
-    RecoverySnapshot snapshot =
-        MakeRecoverySnapshot(race, {"/races/derby.vsr", 1, 5, "now"}, history);
+    RecoverySnapshot snapshot = MakeRecoverySnapshot(race, CopyState(), history);
     benchmark::DoNotOptimize(snapshot);
   }
 }
@@ -57,7 +61,7 @@ BENCHMARK(BM_RecoverySnapshot_1000Racers)->Unit(benchmark::kMillisecond);
 void BM_RecoverySnapshot_1000Racers_NoHistory(benchmark::State& state) {
   const RaceState race = LargeRace();
   for (auto _ : state) {
-    RecoverySnapshot snapshot = MakeRecoverySnapshot(race, {"/races/derby.vsr", 1, 5, "now"}, {});
+    RecoverySnapshot snapshot = MakeRecoverySnapshot(race, CopyState(), {});
     benchmark::DoNotOptimize(snapshot);
   }
 }
@@ -71,7 +75,7 @@ void BM_RecoverySubmit_1000Racers(benchmark::State& state) {
   RecoveryWriter writer(folder.Path());
   writer.SetHistory(HistoryOf(race));
   for (auto _ : state)
-    writer.Submit(race, {"/races/derby.vsr", 1, 5, "now"});
+    writer.Submit(race, CopyState());
   writer.Flush();  // after the timed loop
 }
 BENCHMARK(BM_RecoverySubmit_1000Racers)->Unit(benchmark::kMillisecond);
@@ -80,8 +84,7 @@ BENCHMARK(BM_RecoverySubmit_1000Racers)->Unit(benchmark::kMillisecond);
 // renamed.
 void BM_RecoveryWrite_1000Racers(benchmark::State& state) {
   const RaceState race = LargeRace();
-  const RecoverySnapshot snapshot =
-      MakeRecoverySnapshot(race, {"/races/derby.vsr", 1, 5, "now"}, HistoryOf(race));
+  const RecoverySnapshot snapshot = MakeRecoverySnapshot(race, CopyState(), HistoryOf(race));
   Folder folder;
   for (auto _ : state)
     WriteRecoveryCopy(folder.Path(), snapshot);
@@ -90,6 +93,21 @@ void BM_RecoveryWrite_1000Racers(benchmark::State& state) {
       static_cast<int64_t>(snapshot.RaceBytes.size() + snapshot.HistoryBytes.size()));
 }
 BENCHMARK(BM_RecoveryWrite_1000Racers)->Unit(benchmark::kMillisecond);
+
+// What the user-interface thread pays to note one history entry in the
+// copy's journal (written at once, not synced): the entry that makes a
+// recorded heat outlive a kill before the worker's next copy.
+void BM_RecoveryJournalAppend(benchmark::State& state) {
+  const RaceState race = LargeRace();
+  const HeatHistory history = HistoryOf(race);
+  Folder folder;
+  RecoveryJournal journal(folder.Path());
+  journal.Start(history);
+  size_t n = 0;
+  for (auto _ : state)
+    journal.Append(history[n++ % history.size()]);
+}
+BENCHMARK(BM_RecoveryJournalAppend)->Unit(benchmark::kMicrosecond);
 
 std::string RosterText(int rows) {
   std::string csv =

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStyleHints>
 #include <QTemporaryDir>
 
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "error: no temporary folder to start in\n");
     return 1;
   }
+  // The tour sets preferences: in the temporary folder, never the user's.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.path());
   // A text cursor that does not blink is in every picture the same.
   QGuiApplication::styleHints()->setCursorFlashTime(0);
 

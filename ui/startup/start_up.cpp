@@ -57,9 +57,9 @@ std::unique_ptr<AppWindows> StartVelmora(const ProgramObjects& objects,
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velmora-256.png")));
   SetApplicationLook();
 
-  auto windows =
-      std::make_unique<AppWindows>(objects.race, objects.random, objects.prompter, objects.link,
-                                   objects.port, objects.clock, objects.reportServices);
+  auto windows = std::make_unique<AppWindows>(objects.race, objects.random, objects.prompter,
+                                              objects.link, objects.port, objects.clock,
+                                              objects.reportServices, objects.raceDayFolders);
   TMainForm& mainForm = windows->MainForm();
   mainForm.SetStartupRaceFile(launch.RaceFile);
   mainForm.hide();

@@ -24,6 +24,9 @@ struct ProgramObjects {
   Clock& clock;
   // The desktop and the printer the report windows use; unset: the real ones.
   ReportServices reportServices{};
+  // Where the race day tools keep the recovery copy and the timer log;
+  // unset: nowhere (the program passes the user's folders).
+  RaceDayFolders raceDayFolders{};
 };
 
 // Everything before the message loop: the title "Velmora 1.1.2", the
