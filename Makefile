@@ -6,6 +6,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS  ?= 1
 EXAMPLE_RACE ?= examples/cub-scout-derby.vsr
+# Options for `make run`, before the race file: VELMORA_ARGS="--web-display 8080"
+VELMORA_ARGS ?=
 PREFIX     ?= /usr/local
 # WERROR=ON: every warning of Velmora's own code is an error (CI).
 WERROR     ?= OFF
@@ -27,7 +29,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@bash scripts/run-velmora $(BUILD) $(EXAMPLE_RACE)
+	@bash scripts/run-velmora $(BUILD) $(EXAMPLE_RACE) $(VELMORA_ARGS)
 
 run-heatsmith: build
 	@$(BUILD)/heatsmith/heatsmith
