@@ -13,7 +13,7 @@ std::string HeatName(const HeatHistoryEntry& entry) {
 
 // Why a discard entry does not fit the race, or empty when it does.
 std::string DiscardMismatch(const RaceState& race, const HeatHistoryEntry& entry) {
-  const std::string missing = MissingHeatText(race, entry.Round, entry.Heat);
+  std::string missing = MissingHeatText(race, entry.Round, entry.Heat);
   if (!missing.empty())
     return missing;
   const THeat& heat =
