@@ -6,21 +6,30 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS  ?= 1
 EXAMPLE_RACE ?= examples/cub-scout-derby.vsr
+# Options for `make run`, before the race file: VELMORA_ARGS="--web-display 8080"
+VELMORA_ARGS ?=
 PREFIX     ?= /usr/local
+# WERROR=ON: every warning of Velmora's own code is an error (CI).
+WERROR     ?= OFF
+# TIDY_FILES=changed: clang-tidy only on the sources changed since TIDY_BASE.
+TIDY_FILES ?= all
+TIDY_BASE  ?= origin/main
+# TIDY_FOLDERS=core|storage: only those folders' sources (default: all).
+TIDY_FOLDERS ?=
 
-.PHONY: deps configure build run run-heatsmith install package test test-asan bench bench-startup soak fuzz format clean
+.PHONY: deps configure build run run-heatsmith install package test test-asan bench bench-startup soak fuzz format format-check tidy clean
 
 deps:
 	@bash scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@bash scripts/run-velmora $(BUILD) $(EXAMPLE_RACE)
+	@bash scripts/run-velmora $(BUILD) $(EXAMPLE_RACE) $(VELMORA_ARGS)
 
 run-heatsmith: build
 	@$(BUILD)/heatsmith/heatsmith
@@ -42,7 +51,7 @@ test: build
 # windows included (offscreen, like every GUI test).
 test-asan: deps
 	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
-	  -DVELMORA_WITH_GUI=ON -DVELMORA_WITH_BENCH=OFF >/dev/null
+	  -DVELMORA_WITH_GUI=ON -DVELMORA_WITH_BENCH=OFF -DVELMORA_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	@cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
@@ -72,8 +81,27 @@ fuzz: deps
 	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_all
 	@FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run-fuzz $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
-format:
+# The C++ sources (clang-format, .clang-format) and the CMake files
+# (cmake-format, .cmake-format.yaml), as git tracks them.
+CMAKE_FILES = git ls-files 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake'
+
+format: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	@$(CMAKE_FILES) | xargs cmake-format -i -c .cmake-format.yaml --
+
+# Fails, naming the files, when a source or CMake file is not formatted.
+format-check: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+	@bad=0; for f in $$($(CMAKE_FILES)); do \
+	  cmake-format --check -c .cmake-format.yaml -- "$$f" 2>/dev/null || { echo "$$f: not formatted (make format)"; bad=1; }; \
+	done; exit $$bad
+
+# clang-tidy (.clang-tidy) over Velmora's own sources, with the compile
+# commands of the release build.
+# TIDY_FOLDERS=core|storage narrows it to those folders' sources.
+tidy: deps
+	@[ -f $(BUILD)/compile_commands.json ] || $(MAKE) --no-print-directory configure
+	@TIDY_FOLDERS='$(TIDY_FOLDERS)' bash scripts/run-clang-tidy $(BUILD) $(TIDY_FILES) $(TIDY_BASE)
 
 clean:
 	@rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

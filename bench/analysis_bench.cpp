@@ -19,8 +19,10 @@ const RaceState& TwoThousandHeatRace() {
     setup.LanesItem = 7;
     setup.LaneRows.assign(8, LaneRow());
     testing::SetRacerRows(setup, 250);
-    setup.RunsText = "8";
     setup.RunsPosition = 8;
+    // Built, not copied from a literal: GCC 12 takes the literal's copy for
+    // an overlapping one (-Wrestrict).
+    setup.RunsText = std::to_string(setup.RunsPosition);
     RaceState r;
     RaceRandom random;
     bench::SilentNotifier notifier;

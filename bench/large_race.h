@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "race_builder.h"
 #include "race_creation.h"
 #include "race_displays.h"
-#include "race_builder.h"
 #include "silent_notifier.h"
 
 namespace velmora::bench {

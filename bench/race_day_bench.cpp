@@ -5,6 +5,7 @@
 
 #include "large_race.h"
 #include "recovery.h"
+#include "recovery_journal.h"
 #include "roster_changes.h"
 #include "roster_csv.h"
 #include "temp_folder.h"
@@ -25,6 +26,10 @@ HeatHistory HistoryOf(const RaceState& race) {
   return history;
 }
 
+RecoveryState CopyState() {
+  return {"/races/derby.vsr", 1, 5, "now", "0123456789abcdef", 2998};
+}
+
 using testing::TempFolder;
 
 // Serialising race and history on the calling thread (the worker's part).
@@ -32,8 +37,7 @@ void BM_RecoverySnapshot_1000Racers(benchmark::State& state) {
   const RaceState race = LargeRace();
   const HeatHistory history = HistoryOf(race);
   for (auto _ : state) {
-    RecoverySnapshot snapshot =
-        MakeRecoverySnapshot(race, {"/races/derby.vsr", 1, 5, "now"}, history);
+    RecoverySnapshot snapshot = MakeRecoverySnapshot(race, CopyState(), history);
     benchmark::DoNotOptimize(snapshot);
   }
 }
@@ -43,7 +47,7 @@ BENCHMARK(BM_RecoverySnapshot_1000Racers)->Unit(benchmark::kMillisecond);
 void BM_RecoverySnapshot_1000Racers_NoHistory(benchmark::State& state) {
   const RaceState race = LargeRace();
   for (auto _ : state) {
-    RecoverySnapshot snapshot = MakeRecoverySnapshot(race, {"/races/derby.vsr", 1, 5, "now"}, {});
+    RecoverySnapshot snapshot = MakeRecoverySnapshot(race, CopyState(), {});
     benchmark::DoNotOptimize(snapshot);
   }
 }
@@ -57,7 +61,7 @@ void BM_RecoverySubmit_1000Racers(benchmark::State& state) {
   RecoveryWriter writer(folder.Path());
   writer.SetHistory(HistoryOf(race));
   for (auto _ : state)
-    writer.Submit(race, {"/races/derby.vsr", 1, 5, "now"});
+    writer.Submit(race, CopyState());
   writer.Flush();  // after the timed loop
 }
 BENCHMARK(BM_RecoverySubmit_1000Racers)->Unit(benchmark::kMillisecond);
@@ -66,8 +70,7 @@ BENCHMARK(BM_RecoverySubmit_1000Racers)->Unit(benchmark::kMillisecond);
 // renamed.
 void BM_RecoveryWrite_1000Racers(benchmark::State& state) {
   const RaceState race = LargeRace();
-  const RecoverySnapshot snapshot =
-      MakeRecoverySnapshot(race, {"/races/derby.vsr", 1, 5, "now"}, HistoryOf(race));
+  const RecoverySnapshot snapshot = MakeRecoverySnapshot(race, CopyState(), HistoryOf(race));
   TempFolder folder;
   for (auto _ : state)
     WriteRecoveryCopy(folder.Path(), snapshot);
@@ -76,6 +79,21 @@ void BM_RecoveryWrite_1000Racers(benchmark::State& state) {
       static_cast<int64_t>(snapshot.RaceBytes.size() + snapshot.HistoryBytes.size()));
 }
 BENCHMARK(BM_RecoveryWrite_1000Racers)->Unit(benchmark::kMillisecond);
+
+// What the user-interface thread pays to note one history entry in the
+// copy's journal (written at once, not synced): the entry that makes a
+// recorded heat outlive a kill before the worker's next copy.
+void BM_RecoveryJournalAppend(benchmark::State& state) {
+  const RaceState race = LargeRace();
+  const HeatHistory history = HistoryOf(race);
+  TempFolder folder;
+  RecoveryJournal journal(folder.Path());
+  journal.Start(history);
+  size_t n = 0;
+  for (auto _ : state)
+    journal.Append(history[n++ % history.size()]);
+}
+BENCHMARK(BM_RecoveryJournalAppend)->Unit(benchmark::kMicrosecond);
 
 std::string RosterText(int rows) {
   std::string csv =

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "errors.h"
-#include "hex_digits.h"
+#include "heat_history.h"
 
 namespace velmora::cli {
 namespace {
@@ -96,27 +96,7 @@ void RefuseUnusableOutput(const std::string& given, const std::string& written) 
 }
 
 std::string ColumnText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      out += "\\x";
-      out += kLowerHexDigits[byte >> 4];
-      out += kLowerHexDigits[byte & 0xf];
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  return EscapeControls(text);
 }
 
 std::vector<std::string> SplitList(const std::string& text) {

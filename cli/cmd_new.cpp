@@ -139,10 +139,8 @@ RaceSetup SetupFrom(const NewOptions& o) {
   return setup;
 }
 
-CommandAction Setup(CLI::App& app) {
-  auto o = std::make_shared<NewOptions>();
-  CLI::App* sub =
-      app.add_subcommand("new", "Build a race as the setup wizard's Finish does and save it");
+// The lanes and the racers.
+void AddTrackAndRacerOptions(CLI::App* sub, const std::shared_ptr<NewOptions>& o) {
   sub->add_option("--lanes", o->lanes, "Number of lanes")
       ->check(CLI::Range(1, 8))
       ->capture_default_str();
@@ -154,6 +152,10 @@ CommandAction Setup(CLI::App& app) {
                                      std::to_string(kMaxNumberedRacers))
                      ->check(CLI::Range(1, kMaxNumberedRacers));
   list->excludes(racers);
+}
+
+// The heats, the scoring and the groups.
+void AddScheduleOptions(CLI::App* sub, const std::shared_ptr<NewOptions>& o) {
   sub->add_option("--racer-groups", o->racerGroups, "Comma-separated group text of each racer");
   auto* generator = sub->add_option("--generator", o->generator, "The schedule generator")
                         ->check(CLI::IsMember(kGenerators))
@@ -175,6 +177,10 @@ CommandAction Setup(CLI::App& app) {
   sub->add_option("--group-method", o->groupMethod, "How groups race")
       ->check(CLI::IsMember(kGroupMethods))
       ->capture_default_str();
+}
+
+// The race's names, its timer and the file written.
+void AddRaceOptions(CLI::App* sub, const std::shared_ptr<NewOptions>& o) {
   sub->add_option("--name", o->name, "Race name");
   sub->add_option("--organization", o->organization, "Organization name");
   sub->add_option("--vehicle", o->vehicle, "Vehicle being raced")
@@ -198,30 +204,41 @@ CommandAction Setup(CLI::App& app) {
       "the status is 1. A round has at most " +
       std::to_string(kMaxRoundHeats) + " heats (Perfect N at most " +
       std::to_string(kMaxPerfectNHeats) + ");\na larger one is refused.");
+}
 
-  return [o]() {
-    RefuseUnusableOutput(o->out, RaceFilePath(o->out));
-    RefuseOutputOverInput(RaceFilePath(o->out), {o->racerList, o->import});
-    RaceSetup setup = SetupFrom(*o);
-    RaceState race;
-    RaceRandom random;
-    PrintingNotifier notifier;
-    CreateRaceResult result = CreateRace(race, setup, ReadScheduleLines, random, notifier);
-    if (!result.CloseWizard || !result.InitDisplays || race.RoundCount == 0) {
-      return static_cast<int>(kExitFailed);
-    }
-    int64_t heats = 0;
-    for (int32_t r = 1; r <= race.RoundCount; ++r)
-      heats += HeatCount(race.Rounds[static_cast<size_t>(r - 1)]);
-    if (heats == 0) {
-      PrintError("the race has no heat to race, so it was not written");
-      return static_cast<int>(kExitFailed);
-    }
-    NoRaceDisplays displays;
-    InitRaceDisplays(race, displays);
-    SaveRace(race, o->out);
-    return static_cast<int>(kExitOk);
-  };
+// Builds the race and writes it; the exit status.
+int RunNew(const NewOptions& o) {
+  RefuseUnusableOutput(o.out, RaceFilePath(o.out));
+  RefuseOutputOverInput(RaceFilePath(o.out), {o.racerList, o.import});
+  RaceSetup setup = SetupFrom(o);
+  RaceState race;
+  RaceRandom random;
+  PrintingNotifier notifier;
+  CreateRaceResult result = CreateRace(race, setup, ReadScheduleLines, random, notifier);
+  if (!result.CloseWizard || !result.InitDisplays || race.RoundCount == 0) {
+    return static_cast<int>(kExitFailed);
+  }
+  int64_t heats = 0;
+  for (int32_t r = 1; r <= race.RoundCount; ++r)
+    heats += HeatCount(race.Rounds[static_cast<size_t>(r - 1)]);
+  if (heats == 0) {
+    PrintError("the race has no heat to race, so it was not written");
+    return static_cast<int>(kExitFailed);
+  }
+  NoRaceDisplays displays;
+  InitRaceDisplays(race, displays);
+  SaveRace(race, o.out);
+  return static_cast<int>(kExitOk);
+}
+
+CommandAction Setup(CLI::App& app) {
+  auto o = std::make_shared<NewOptions>();
+  CLI::App* sub =
+      app.add_subcommand("new", "Build a race as the setup wizard's Finish does and save it");
+  AddTrackAndRacerOptions(sub, o);
+  AddScheduleOptions(sub, o);
+  AddRaceOptions(sub, o);
+  return [o]() { return RunNew(*o); };
 }
 
 const CommandRegistration registration("new", Setup);

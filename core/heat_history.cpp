@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "hex_digits.h"
+
 namespace velmora {
 
 std::string HeatHistoryKindText(HeatHistoryKind kind) {
@@ -126,7 +128,6 @@ std::string JoinTimes(const std::vector<Currency>& times) {
 }
 
 std::string EscapeControls(const std::string& text) {
-  static const char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
@@ -141,8 +142,8 @@ std::string EscapeControls(const std::string& text) {
       out += "\\r";
     } else if (byte < 0x20 || byte == 0x7f) {
       out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xf];
+      out += kLowerHexDigits[byte >> 4];
+      out += kLowerHexDigits[byte & 0xf];
     } else {
       out += c;
     }
@@ -151,13 +152,8 @@ std::string EscapeControls(const std::string& text) {
 }
 
 std::optional<std::string> UnescapeControls(const std::string& text) {
-  auto hexValue = [](char c) -> int {
-    if (c >= '0' && c <= '9')
-      return c - '0';
-    if (c >= 'a' && c <= 'f')
-      return c - 'a' + 10;
-    return -1;
-  };
+  // Written in lower case only; an upper-case digit means a damaged line.
+  auto hexValue = [](char c) { return c >= 'A' && c <= 'F' ? -1 : HexDigitValue(c); };
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {

@@ -53,6 +53,11 @@ void CheckRounds(const RaceState& race, Report& report) {
   }
 }
 
+bool IsWithdrawnLeader(const RaceState& race, const TLeader& leader) {
+  return leader.CarIndex >= 0 && static_cast<size_t>(leader.CarIndex) < race.Cars.Items.size() &&
+         race.Cars.Items[static_cast<size_t>(leader.CarIndex)].Withdrawn;
+}
+
 void CheckLeaders(const RaceState& race, Report& report) {
   report.Equal(race.Leaders.Items.size(), static_cast<size_t>(race.RacerCount), "leaders");
   std::set<int32_t> seen;
@@ -65,7 +70,16 @@ void CheckLeaders(const RaceState& race, Report& report) {
     }
     if (i == 0)
       continue;
-    // Ascending, scores of 0 (no result) after every real score.
+    // The racers still in the race first, then the withdrawn ones; each
+    // part ascending, scores of 0 (no result) after every real score.
+    const bool withdrawn = IsWithdrawnLeader(race, leader);
+    const bool previousWithdrawn = IsWithdrawnLeader(race, race.Leaders.Items[i - 1]);
+    if (previousWithdrawn && !withdrawn) {
+      report.Fail("leader " + std::to_string(i + 1) + " follows a withdrawn racer");
+      continue;
+    }
+    if (previousWithdrawn != withdrawn)
+      continue;
     Currency previous = race.Leaders.Items[i - 1].Score;
     Currency score = leader.Score;
     bool ordered = score == Currency() || (previous != Currency() && previous <= score);

@@ -106,6 +106,8 @@ struct CarRuns {
 
 }  // namespace
 
+// Over 80 lines; to be split into named steps like CreateRace.
+// NOLINTNEXTLINE(readability-function-size)
 void ComputeStandings(RaceState& race) {
   const int32_t racers =
       std::clamp<int32_t>(race.RacerCount, 0, static_cast<int32_t>(race.Cars.Items.size()));

@@ -42,12 +42,6 @@ std::string RemovedText(const std::vector<std::string>& names,
   return text;
 }
 
-// Rounds are named after their group as race creation names them.
-bool IsGroupRace(const RaceState& race) {
-  return race.RaceType != RaceType::Imported && (race.GroupsMethod == GroupsMethod::Finals ||
-                                                 race.GroupsMethod == GroupsMethod::NoIntergroup);
-}
-
 bool FinalsHaveBegun(const RaceState& race) {
   for (int32_t r = CreatedRoundCount(race) + 1; r <= race.RoundCount; ++r) {
     const THeats* round = RoundAt(race, r);
@@ -132,6 +126,13 @@ RosterChange WithdrawRacer(RaceState& race, int32_t position, RaceRandom& random
   return change;
 }
 
+bool IsGroupRace(const RaceState& race) {
+  return race.RaceType != RaceType::Imported && (race.GroupsMethod == GroupsMethod::Finals ||
+                                                 race.GroupsMethod == GroupsMethod::NoIntergroup);
+}
+
+// Over 80 lines; to be split into named steps like CreateRace.
+// NOLINTNEXTLINE(readability-function-size)
 RosterChange AddLateRacer(RaceState& race, const LateRacer& racer, RaceRandom& random,
                           Notifier& notifier) {
   RosterChange change;

@@ -42,6 +42,10 @@ struct LateRacer {
   std::string Group;  // a group of the race, letter case aside; empty for none
 };
 
+// True when each group races a round of its own, named after the group as
+// race creation names them: a late racer then needs a group.
+bool IsGroupRace(const RaceState& race);
+
 // Adds a racer after the last one and gives it the runs of the round it
 // joins: under "Top 3 ..." and "Groups do not race other groups" the first
 // round named after its group, otherwise round 1. In each lane it needs as

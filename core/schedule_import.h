@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "text_lines.h"
 #include "notifier.h"
 #include "race_types.h"
+#include "text_lines.h"
 
 namespace velmora {
 

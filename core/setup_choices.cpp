@@ -39,7 +39,7 @@ int32_t ClampedToInt32(int64_t value) {
 }
 
 template <typename Row, size_t N>
-bool InList(const std::array<Row, N>& rows, int item) {
+bool InList(const std::array<Row, N>& /*rows*/, int item) {
   return item >= 0 && static_cast<size_t>(item) < N;
 }
 
@@ -47,6 +47,7 @@ bool InList(const std::array<Row, N>& rows, int item) {
 
 std::vector<std::string> VehicleListNames() {
   std::vector<std::string> names;
+  names.reserve(kVehicles.size());
   for (const Vehicle& vehicle : kVehicles)
     names.emplace_back(vehicle.ListName);
   return names;
@@ -74,6 +75,7 @@ int VehicleItemOfWord(const std::string& word) {
 
 std::vector<std::string> ParallelPortNames() {
   std::vector<std::string> names;
+  names.reserve(kParallelPorts.size());
   for (const ParallelPort& port : kParallelPorts)
     names.emplace_back(port.Name);
   return names;

@@ -33,18 +33,20 @@ if(TARGET velmora OR TARGET heatsmith)
   # known only when installing (cpack installs under /usr, make install
   # wherever PREFIX says), so they are written then.
   set(VELMORA_INSTALL_STAGE ${PROJECT_BINARY_DIR}/packaging)
-  install(CODE "
+  install(
+    CODE "
     set(VELMORA_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
     set(VELMORA_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/velmora/velmora-desktop\")
     foreach(file velmora.desktop velmora-heatsmith.desktop velmora-desktop)
       configure_file(\"${VELMORA_PACKAGING_DIR}/\${file}.in\" \"${VELMORA_INSTALL_STAGE}/\${file}\" @ONLY)
     endforeach()
   ")
-  install(FILES ${VELMORA_PACKAGING_DIR}/velmora-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
-          RENAME velmora.xml)
+  install(FILES ${VELMORA_PACKAGING_DIR}/velmora-mime.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME velmora.xml)
 endif()
 if(TARGET velmora)
-  install(FILES ${VELMORA_INSTALL_STAGE}/velmora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${VELMORA_INSTALL_STAGE}/velmora.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(PROGRAMS ${VELMORA_INSTALL_STAGE}/velmora-desktop
           DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/velmora)
   install(FILES ${VELMORA_ICON_DIR}/velmora.svg
@@ -54,12 +56,14 @@ if(TARGET heatsmith)
   install(FILES ${VELMORA_INSTALL_STAGE}/velmora-heatsmith.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${VELMORA_ICON_DIR}/heatsmith.svg
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME velmora-heatsmith.svg)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          RENAME velmora-heatsmith.svg)
 endif()
 foreach(size 48 256)
   if(TARGET velmora)
     install(FILES ${VELMORA_ICON_DIR}/velmora-${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME velmora.png)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME velmora.png)
   endif()
   if(TARGET heatsmith)
     install(FILES ${VELMORA_ICON_DIR}/heatsmith-${size}.png
@@ -69,6 +73,10 @@ foreach(size 48 256)
 endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${VELMORA_DOC_DIR})
+# The license, named where Debian looks for it (doc/PACKAGE/copyright), and
+# its full text beside it.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${VELMORA_PACKAGING_DIR}/copyright
+        DESTINATION ${VELMORA_DOC_DIR})
 # docs/ stays a folder beside the README, so the README's links and pictures
 # work in the installed copy as they do in the checkout.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${VELMORA_DOC_DIR})
@@ -76,7 +84,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VELMORA_DOC_DIR}
 
 # A plain install (not a package being staged) tells the desktop about the
 # new entries, file types and icons, where the tools for that are present.
-install(CODE "
+install(
+  CODE "
   if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
     set(share \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}\")
     find_program(VELMORA_UPDATE_MIME update-mime-database)
@@ -106,7 +115,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Velmora runs model car races heat by heat: it registers racers, builds fair heat schedules,\n\
 reads finish times from electronic timers or typed entries, scores and ranks the field, adds\n\
 tie-breakers and finals, saves races and writes HTML reports and award certificates.\n\
-Heatsmith, the schedule editor, types heat schedules by hand for Velmora to import.")
+Heatsmith, the schedule editor, types heat schedules by hand for Velmora to import.\n\
+License: GPL-3.0-or-later.")
 # Files are staged under DESTDIR with the real prefix, so what the install
 # writes into files (desktop entries, launcher) names /usr.
 set(CPACK_SET_DESTDIR ON)
@@ -115,10 +125,13 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora developers <velmora@localhost>")
+set(CPACK_PACKAGE_LICENSE "GPL-3.0-or-later")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/portio)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-urw-base35, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-liberation, fonts-urw-base35, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 include(CPack)

@@ -31,7 +31,8 @@ std::string HtmlEscape(const std::string& text) {
 
 std::string ShortDateText(int year, int month, int day) {
   using namespace std::chrono;
-  const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+  const year_month_day date{std::chrono::year{year},
+                            std::chrono::month{static_cast<unsigned>(month)},
                             std::chrono::day{static_cast<unsigned>(day)}};
   const sys_days days{date};
   std::tm tm{};

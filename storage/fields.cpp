@@ -145,6 +145,8 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes) {
   WriteFileAtomicVia(path, bytes, true);
 }
 
+// Over 80 lines; to be split into named steps like CreateRace.
+// NOLINTNEXTLINE(readability-function-size)
 void WriteFileAtomicVia(const std::string& path, const std::string& bytes, bool unnamed) {
   if (path.empty())
     CannotCreate(path, ENOENT);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "text_lines.h"
 #include "notifier.h"
 #include "race_displays.h"
 #include "race_random.h"
 #include "race_types.h"
+#include "text_lines.h"
 
 namespace velmora {
 
@@ -53,7 +53,7 @@ struct LoadedRaceView {
   std::optional<int> VehicleItem;  // -1: no item selected
   std::optional<std::string> LogoPath;
   // Track setup page.
-  std::optional<TimerKind> Timer;  // the timer list shows this kind's item
+  std::optional<TimerKind> Timer;        // the timer list shows this kind's item
   std::optional<std::string> TimerPort;  // refresh the ports, select this caption
   int LanesItem = -1;                    // LaneCount - 1
   std::vector<std::pair<std::string, std::string>> LaneRows;  // name, RRGGBB

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "fields.h"
 #include "integer_text.h"
 #include "race_file.h"
+#include "recovery_journal.h"
 
 namespace velmora {
 namespace {
@@ -102,6 +104,10 @@ std::string StampNow() {
 
 }  // namespace
 
+void MakePrivateFolders(const std::string& folder) {
+  MakeFolders(folder);
+}
+
 std::string RecoveryFolder() {
   const char* data = std::getenv("XDG_DATA_HOME");
   std::string base;
@@ -133,6 +139,10 @@ std::string RecoveryStateBytes(const RecoveryState& state) {
   bytes += "ROUND:" + std::to_string(state.Round) + "\r\n";
   bytes += "HEAT:" + std::to_string(state.Heat) + "\r\n";
   bytes += "CHANGED:" + state.Changed + "\r\n";
+  if (!state.Journal.empty())
+    bytes += "JOURNAL:" + state.Journal + "\r\n";
+  if (state.HistoryEntries >= 0)
+    bytes += "ENTRIES:" + std::to_string(state.HistoryEntries) + "\r\n";
   return bytes;
 }
 
@@ -148,6 +158,11 @@ RecoveryState ParseRecoveryState(const TextLines& lines) {
       state.Heat = TextToInteger(ValueAfter(line, "HEAT:")).value_or(0);
     else if (line.starts_with("CHANGED:"))
       state.Changed = ValueAfter(line, "CHANGED:");
+    else if (line.starts_with("JOURNAL:"))
+      state.Journal = ValueAfter(line, "JOURNAL:");
+    else if (line.starts_with("ENTRIES:"))
+      state.HistoryEntries =
+          std::max<int64_t>(TextToInteger(ValueAfter(line, "ENTRIES:")).value_or(-1), -1);
   }
   return state;
 }
@@ -190,7 +205,8 @@ void WriteRecoveryCopy(const std::string& folder, const RecoverySnapshot& snapsh
 
 void RemoveRecoveryCopy(const std::string& folder) {
   // The race file goes first: without it there is no copy.
-  for (const char* name : {kRecoveryRaceFile, kRecoveryStateFile, kRecoveryHistoryFile})
+  for (const char* name :
+       {kRecoveryRaceFile, kRecoveryStateFile, kRecoveryHistoryFile, kRecoveryJournalFile})
     unlink(Joined(folder, name).c_str());
 }
 
@@ -224,8 +240,15 @@ void RecoveryWriter::Submit(RaceState race, RecoveryState state) {
 
 void RecoveryWriter::SetHistory(const HeatHistory& history) {
   std::string bytes = HistoryJournalBytes(history);
-  std::lock_guard<std::mutex> lock(mutex_);
-  historyBytes_ = std::move(bytes);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    historyBytes_ = std::move(bytes);
+    // A race still waiting belongs to the history just replaced: written
+    // now, it would carry the new race's history. The new race follows.
+    if (pending_ && pending_->Race)
+      pending_.reset();
+  }
+  idle_.notify_all();
 }
 
 void RecoveryWriter::AddHistoryEntry(const HeatHistoryEntry& entry) {
@@ -307,7 +330,55 @@ std::optional<RecoveryCopy> FindRecoveryCopy(const std::string& folder) {
   } catch (const FileError&) {
     copy.History = HistoryJournal();
   }
+  try {
+    RecoveryJournalContent journal = ReadRecoveryJournal(Joined(folder, kRecoveryJournalFile));
+    copy.JournalId = std::move(journal.Id);
+    copy.Journal = std::move(journal.History);
+    copy.JournalRound = journal.ShownRound;
+    copy.JournalHeat = journal.ShownHeat;
+  } catch (const FileError&) {
+    copy.JournalId.clear();
+    copy.Journal = HistoryJournal();
+  }
   return copy;
+}
+
+RecoveredHistory RecoveredHistoryOf(const RecoveryCopy& copy) {
+  RecoveredHistory recovered;
+  const bool journalFits = !copy.JournalId.empty() && copy.JournalId == copy.State.Journal &&
+                           copy.Journal.Entries.size() >= copy.History.Entries.size();
+  recovered.History = journalFits ? copy.Journal.Entries : copy.History.Entries;
+  recovered.Shown = copy.State;
+  if (journalFits && copy.JournalRound > 0 && copy.JournalHeat > 0) {
+    recovered.Shown.Round = copy.JournalRound;
+    recovered.Shown.Heat = copy.JournalHeat;
+  }
+  // Either history belongs to the copy's race (a journal of another race
+  // does not fit), so the count of entries the race holds applies to it.
+  const int64_t held = copy.State.HistoryEntries;
+  if (held >= 0 && static_cast<uint64_t>(held) <= recovered.History.size()) {
+    recovered.ToReplay.assign(recovered.History.begin() + static_cast<std::ptrdiff_t>(held),
+                              recovered.History.end());
+  }
+  return recovered;
+}
+
+std::unique_ptr<RecoveryLock> RecoveryLock::Take(const std::string& folder) {
+  MakeFolders(folder);
+  const int fd = open(Joined(folder, kRecoveryLockFile).c_str(),
+                      O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0)
+    throw FileError("Cannot create file " + Joined(folder, kRecoveryLockFile) + ": " +
+                    std::strerror(errno));
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<RecoveryLock>(new RecoveryLock(fd));
+}
+
+RecoveryLock::~RecoveryLock() {
+  close(fd_);
 }
 
 std::string KeepRecoveryAside(const std::string& folder, std::string stamp) {
@@ -317,10 +388,12 @@ std::string KeepRecoveryAside(const std::string& folder, std::string stamp) {
   for (int n = 1;; ++n) {
     base = "kept-" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n));
     if (!Exists(Joined(folder, base + ".vsr")) && !Exists(Joined(folder, base + ".state")) &&
-        !Exists(Joined(folder, base + ".vsr.history")))
+        !Exists(Joined(folder, base + ".vsr.history")) &&
+        !Exists(Joined(folder, base + ".journal")))
       break;
   }
   const std::pair<const char*, std::string> moves[] = {
+      {kRecoveryJournalFile, base + ".journal"},
       {kRecoveryHistoryFile, base + ".vsr.history"},
       {kRecoveryStateFile, base + ".state"},
       {kRecoveryRaceFile, base + ".vsr"},

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,10 +24,17 @@ namespace velmora {
 // database when HOME is not set. Ends with "/".
 std::string RecoveryFolder();
 
+// Makes the folder and the ones above it, private to the user. Throws
+// FileError.
+void MakePrivateFolders(const std::string& folder);
+
 // The files of a copy inside its folder.
 inline constexpr const char* kRecoveryRaceFile = "current.vsr";
 inline constexpr const char* kRecoveryStateFile = "current.state";
 inline constexpr const char* kRecoveryHistoryFile = "current.vsr.history";
+// The history as it grows, appended by the thread that changes the race
+// (RecoveryJournal): what the latest copy has not caught up with yet.
+inline constexpr const char* kRecoveryJournalFile = "current.journal";
 
 // What the race file does not hold: where the race belongs and what was on
 // show.
@@ -35,9 +43,14 @@ struct RecoveryState {
   int32_t Round = 0;     // the heat on show
   int32_t Heat = 0;
   std::string Changed;  // local time of the change, "YYYY-MM-DD HH:MM:SS"
+  // The journal of the race's history and how many of its entries the race
+  // holds the effects of; empty and -1 when unknown.
+  std::string Journal;
+  int64_t HistoryEntries = -1;
 };
 
-// "RACEFILE:path", "ROUND:n", "HEAT:n", "CHANGED:time".
+// "RACEFILE:path", "ROUND:n", "HEAT:n", "CHANGED:time", and when known
+// "JOURNAL:id" and "ENTRIES:n".
 std::string RecoveryStateBytes(const RecoveryState& state);
 // Reads what it can: a missing or damaged item keeps its default.
 RecoveryState ParseRecoveryState(const TextLines& lines);
@@ -77,7 +90,8 @@ class RecoveryWriter {
   // waits for the disk.
   void Submit(RaceState race, RecoveryState state);
   // The history of the race handed over next (a race created, loaded or
-  // restored): replaces the one kept.
+  // restored): replaces the one kept, and drops a race of the old history
+  // still waiting to be written.
   void SetHistory(const HeatHistory& history);
   // One more entry of the history (a heat recorded, discarded, reinstated).
   void AddHistoryEntry(const HeatHistoryEntry& entry);
@@ -121,13 +135,50 @@ struct RecoveryCopy {
   std::string RacePath;  // the copy's race file, to load as any race file
   RecoveryState State;
   HistoryJournal History;
+  // The journal beside the copy (RecoveryJournal), when there is one.
+  std::string JournalId;
+  HistoryJournal Journal;
+  int32_t JournalRound = 0;  // the heat on show the journal names last
+  int32_t JournalHeat = 0;
 };
 
 // The copy left in the folder, when it holds a race file.
 std::optional<RecoveryCopy> FindRecoveryCopy(const std::string& folder);
 
-// Keeps the copy aside under a dated name, "kept-STAMP.vsr" with its state
-// and history beside it ("-2", "-3" ... added when the name is taken), and
+// What restoring a copy brings back besides the race file.
+struct RecoveredHistory {
+  HeatHistory History;   // the race's whole history
+  HeatHistory ToReplay;  // its last entries, which the race copy does not hold yet
+  RecoveryState Shown;   // the state, with the heat on show last known
+};
+
+// The journal when it belongs to the copy's race and is not behind the
+// copy's history, else the copy's history; the entries after the ones the
+// race copy holds are to be replayed (none when that count is unknown). The
+// heat on show is the journal's last, where it belongs to the copy's race.
+RecoveredHistory RecoveredHistoryOf(const RecoveryCopy& copy);
+
+// Only one running Velmora keeps a copy in a folder. The lock is held while
+// the object lives and let go by the system however the process ends.
+class RecoveryLock {
+ public:
+  // Creates the folder; null when another process, or another lock of this
+  // one, holds it. Throws FileError when the folder cannot be made.
+  static std::unique_ptr<RecoveryLock> Take(const std::string& folder);
+  ~RecoveryLock();
+  RecoveryLock(const RecoveryLock&) = delete;
+  RecoveryLock& operator=(const RecoveryLock&) = delete;
+
+ private:
+  explicit RecoveryLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+// The lock's file inside the folder; never part of a copy.
+inline constexpr const char* kRecoveryLockFile = "lock";
+
+// Keeps the copy aside under a dated name, "kept-STAMP.vsr" with its state,
+// history and journal beside it ("-2", "-3" ... added when the name is taken), and
 // returns the race file's new path. Nothing is ever deleted. `stamp`
 // defaults to the local time now as "YYYY-MM-DD-HHMMSS". Throws FileError.
 std::string KeepRecoveryAside(const std::string& folder, std::string stamp = {});

@@ -320,6 +320,8 @@ std::string RosterCsvPath(const std::string& path) {
   return IsCsvPath(path) ? path : path + ".csv";
 }
 
+// Over 80 lines; to be split into named steps like CreateRace.
+// NOLINTNEXTLINE(readability-function-size)
 Roster ParseRosterCsv(const std::string& bytes, const std::string& path) {
   Roster roster;
   std::string_view view = bytes;

@@ -1,6 +1,8 @@
 // Times typed by hand for the heat on show, recorded like a timer's.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,5 +23,11 @@ inline constexpr const char* kInvalidTimePrefix = "Invalid Time: ";
 // RecordHeatTimes) and gives false.
 bool EnterManualTimes(RaceState& race, const std::vector<std::string>& texts, RaceRandom& random,
                       Notifier& notifier);
+
+// The times EnterManualTimes would record for `laneCount` lanes; nothing
+// when a text is not a time (EnterManualTimes tells which) or there are no
+// lanes.
+std::optional<std::vector<Currency>> ReadManualTimes(int32_t laneCount,
+                                                     const std::vector<std::string>& texts);
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "timer_control.h"
 
+#include "timer_line_outcome.h"
+
 namespace velmora {
 
 TimerControl::TimerControl(RaceState& race, RaceRandom& random, TimerLink& link, PortOutput& port,
@@ -128,6 +130,13 @@ std::optional<TimerLineEffect> TimerControl::Tick() {
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::vector<Currency>> TimerControl::TimesTheLineWouldRecord(
+    const std::string& line) const {
+  if (controlled_)
+    return reader_.TimesIfRecorded(race_, line);
+  return TimesALineWouldRecord(race_, line);
 }
 
 TimerLineEffect TimerControl::LineReceived(const std::string& line) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "notifier.h"
 #include "race_random.h"
@@ -67,6 +68,11 @@ class TimerControl {
   // (they hold no result), and the later kinds' lines are collected by the
   // reader: one car a line, the heat recorded when it is complete.
   TimerLineEffect LineReceived(const std::string& line);
+
+  // The times `line` would record now, without changing anything: read as
+  // LineReceived would read it (for a controlled later kind, after the
+  // lines before it); nothing when it would record nothing.
+  std::optional<std::vector<Currency>> TimesTheLineWouldRecord(const std::string& line) const;
 
   // Moves a controlled heat on; call it about every 50 ms while Ticking. A
   // recording it made (a heat whose last car never came, an overdue heat)

@@ -4,6 +4,7 @@
 
 #include "race_module.h"
 #include "timer_kinds.h"
+#include "timer_line_outcome.h"
 
 namespace velmora {
 namespace {
@@ -85,20 +86,29 @@ TimerLineEffect TimerLineReader::Line(RaceState& race, const std::string& line, 
     }
     return effect;
   }
+  const Applied applied = Apply(race, line, armed);
+  if (applied.Record)
+    return Record(race, random, notifier);
+  return applied.Effect;
+}
+
+TimerLineReader::Applied TimerLineReader::Apply(RaceState& race, const std::string& line,
+                                                bool armed) {
+  const TimerKindRow& row = TimerKindInfo(kind_);
   if (row.Decode == nullptr || race.LaneCount < 1 || race.LaneCount > kMaxLanes)
-    return TimerLineEffect::kIgnored;
+    return {TimerLineEffect::kIgnored, false};
   race.LaneTimes.resize(static_cast<std::size_t>(race.LaneCount));
   last_ = row.Decode(CleanTimerLine(line), memory_);
   if (!last_.IsResult())
-    return TimerLineEffect::kNoResult;
+    return {TimerLineEffect::kNoResult, false};
   bool ofThisRace = false;
   for (const LaneReport& report : last_.Lanes)
     ofThisRace = ofThisRace || (report.Lane >= 1 && report.Lane <= race.LaneCount);
   // An end mark closes a heat only when something came for it.
   if (!ofThisRace && !(last_.HeatEnd && HasReports()))
-    return TimerLineEffect::kNoResult;
+    return {TimerLineEffect::kNoResult, false};
   if (!armed)
-    return TimerLineEffect::kNotArmed;
+    return {TimerLineEffect::kNotArmed, false};
   if (last_.WholeHeat)
     times_ = {};
   for (const LaneReport& report : last_.Lanes) {
@@ -107,10 +117,40 @@ TimerLineEffect TimerLineReader::Line(RaceState& race, const std::string& line, 
       times_[static_cast<std::size_t>(report.Lane - 1)] = report.Time;
   }
   if (last_.WholeHeat || EveryLaneWithACarReported(race))
-    return Record(race, random, notifier);
+    return {TimerLineEffect::kRecorded, true};
   if (last_.HeatEnd)
     ended_ = true;
-  return TimerLineEffect::kLaneReported;
+  return {TimerLineEffect::kLaneReported, false};
+}
+
+std::vector<Currency> TimerLineReader::CollectedTimes(int32_t laneCount) const {
+  std::vector<Currency> times(static_cast<std::size_t>(laneCount));
+  for (std::size_t lane = 0; lane < times.size() && lane < times_.size(); ++lane)
+    times[lane] = times_[lane].value_or(Currency());
+  return times;
+}
+
+std::optional<std::vector<Currency>> TimerLineReader::TimesIfRecorded(
+    const RaceState& race, const std::string& line) const {
+  if (TimerKindInfo(kind_).Parse != nullptr)
+    return TimesALineWouldRecord(race, line);
+  // The same steps on copies: the reader's lanes and memory, and of the race
+  // only what the reading looks at (its lanes, the heat on show's cars).
+  TimerLineReader copy = *this;
+  RaceState probe;
+  probe.LaneCount = race.LaneCount;
+  probe.TimerKind = race.TimerKind;
+  probe.LaneTimes = race.LaneTimes;
+  if (const TIntArray* cars = HeatOnShow(race)) {
+    probe.CurrentRound = 1;
+    probe.CurrentHeat = 1;
+    probe.Rounds.resize(1);
+    probe.Rounds[0].Heats.resize(1);
+    probe.Rounds[0].Heats[0].LaneCars = *cars;
+  }
+  if (!copy.Apply(probe, line, true).Record)
+    return std::nullopt;
+  return copy.CollectedTimes(race.LaneCount);
 }
 
 TimerLineEffect TimerLineReader::RecordWhatCame(RaceState& race, bool armed, RaceRandom& random,
@@ -127,9 +167,7 @@ TimerLineEffect TimerLineReader::RecordWhatCame(RaceState& race, bool armed, Rac
 }
 
 TimerLineEffect TimerLineReader::Record(RaceState& race, RaceRandom& random, Notifier& notifier) {
-  std::vector<Currency> times(static_cast<std::size_t>(race.LaneCount));
-  for (std::size_t lane = 0; lane < times.size(); ++lane)
-    times[lane] = times_[lane].value_or(Currency());
+  std::vector<Currency> times = CollectedTimes(race.LaneCount);
   race.LaneTimes = times;
   // Whatever the outcome, the next lines start a new collection: a refused
   // heat stays armed for the timer's next result.

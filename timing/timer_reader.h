@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "currency.h"
 #include "notifier.h"
@@ -49,6 +50,13 @@ class TimerLineReader {
   TimerLineEffect Line(RaceState& race, const std::string& line, bool armed, RaceRandom& random,
                        Notifier& notifier);
 
+  // The times `line` would record into the heat on show, read as Line reads
+  // it after the lines before, but without changing anything (the reader
+  // nor the race); nothing when it would record nothing. The first four
+  // kinds: as ParseTimerLine reads the line alone.
+  std::optional<std::vector<Currency>> TimesIfRecorded(const RaceState& race,
+                                                       const std::string& line) const;
+
   // What the last line said (the gate, the start, the lane count), for the
   // timer's control; empty for the first four kinds unless their row reads
   // the answers to commands.
@@ -67,6 +75,13 @@ class TimerLineReader {
                                  Notifier& notifier);
 
  private:
+  // A later kind's line: its lanes kept, and whether the heat is complete.
+  struct Applied {
+    TimerLineEffect Effect;
+    bool Record;
+  };
+  Applied Apply(RaceState& race, const std::string& line, bool armed);
+  std::vector<Currency> CollectedTimes(int32_t laneCount) const;
   TimerLineEffect Record(RaceState& race, RaceRandom& random, Notifier& notifier);
   bool EveryLaneWithACarReported(const RaceState& race) const;
 

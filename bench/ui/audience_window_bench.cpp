@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QPainter>
 #include <memory>
 
 #include "audience_form.h"
@@ -73,6 +74,38 @@ void BM_AudienceNewSnapshot4K(benchmark::State& state) {
 }
 BENCHMARK(BM_AudienceNewSnapshot4K)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The standings and results turning their pages: new names on every page.
+void BM_AudienceNextPage4K(benchmark::State& state) {
+  Audience_Form form;
+  form.resize(3840, 2160);
+  form.SetSnapshot(BenchRace(1));
+  form.SetScene(static_cast<AudienceScene>(state.range(0)));
+  QImage image(form.size(), QImage::Format_RGB32);
+  form.render(&image);
+  for (auto _ : state) {
+    form.NextPage();
+    form.render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["pages"] = form.PageCount();
+}
+BENCHMARK(BM_AudienceNextPage4K)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The very first paint of a window: no glyph drawn yet.
+void BM_AudienceFirstPaint4K(benchmark::State& state) {
+  const auto snapshot = BenchRace(1);
+  QImage image(QSize(3840, 2160), QImage::Format_RGB32);
+  for (auto _ : state) {
+    Audience_Form form;
+    form.resize(3840, 2160);
+    form.SetSnapshot(snapshot);
+    form.SetScene(static_cast<AudienceScene>(state.range(0)));
+    form.render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_AudienceFirstPaint4K)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 void BM_AudienceLayout4K(benchmark::State& state) {
   const auto snapshot = BenchRace(1);
   const auto scene = static_cast<AudienceScene>(state.range(0));
@@ -80,6 +113,47 @@ void BM_AudienceLayout4K(benchmark::State& state) {
     benchmark::DoNotOptimize(audience::LayOutScene(snapshot.get(), scene, 0, QSize(3840, 2160)));
 }
 BENCHMARK(BM_AudienceLayout4K)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The scene painted into a 4K picture: every text drawn by Qt (large glyphs
+// filled as paths each time), against the window's own painter with its
+// glyph pictures made.
+void PlainPaint(QPainter& painter, const audience::SceneLayout& layout, QSize size) {
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
+  for (const audience::FillBox& fill : layout.Fills)
+    painter.fillRect(fill.Rect, fill.Color);
+  for (const audience::TextBox& text : layout.Texts) {
+    painter.setFont(audience::AudienceFont(text.PixelSize));
+    painter.setPen(text.Color);
+    painter.drawText(text.Rect, static_cast<int>(text.Align | Qt::TextSingleLine), text.Text);
+  }
+}
+
+void BM_AudiencePaintDrawText4K(benchmark::State& state) {
+  const auto snapshot = BenchRace(1);
+  const QSize size(3840, 2160);
+  const auto layout =
+      audience::LayOutScene(snapshot.get(), static_cast<AudienceScene>(state.range(0)), 0, size);
+  QImage image(size, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    PlainPaint(painter, layout, size);
+  }
+}
+BENCHMARK(BM_AudiencePaintDrawText4K)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_AudiencePaintCached4K(benchmark::State& state) {
+  const auto snapshot = BenchRace(1);
+  const QSize size(3840, 2160);
+  const auto layout =
+      audience::LayOutScene(snapshot.get(), static_cast<AudienceScene>(state.range(0)), 0, size);
+  QImage image(size, QImage::Format_RGB32);
+  audience::TextPainter text;
+  for (auto _ : state) {
+    QPainter painter(&image);
+    PaintScene(painter, layout, size, text);
+  }
+}
+BENCHMARK(BM_AudiencePaintCached4K)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora::testing

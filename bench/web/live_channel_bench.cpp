@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "large_race.h"
+#include "live_clients.h"
 #include "loopback_client.h"
 #include "race_module.h"
 #include "race_navigation.h"
@@ -29,6 +30,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+using velmora::bench::ConnectLiveClients;
+using velmora::bench::LiveSide;
+using velmora::bench::Percentile;
+using velmora::bench::Publications;
 using velmora::testing::LoopbackClient;
 using Clock = std::chrono::steady_clock;
 
@@ -47,14 +52,6 @@ long ResidentKb() {
   return 0;
 }
 
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty())
-    return 0;
-  std::sort(values.begin(), values.end());
-  const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * values.size()));
-  return values[index];
-}
-
 // A gym's race: 100 racers on 4 lanes, one run per lane (100 heats).
 velmora::RaceState GymRace() {
   using namespace velmora;
@@ -71,82 +68,6 @@ velmora::RaceState GymRace() {
   NoRaceDisplays displays;
   InitRaceDisplays(race, displays);
   return race;
-}
-
-// Publication times by event id, written by the heat loop, read by clients.
-class Publications {
- public:
-  void Add(uint64_t id) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    times_[id] = Clock::now();
-  }
-  // The publication time of every id from `after` + 1 to `upTo`.
-  std::vector<Clock::time_point> Between(uint64_t after, uint64_t upTo) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<Clock::time_point> out;
-    for (auto it = times_.upper_bound(after); it != times_.end() && it->first <= upTo; ++it)
-      out.push_back(it->second);
-    return out;
-  }
-
- private:
-  std::mutex mutex_;
-  std::map<uint64_t, Clock::time_point> times_;
-};
-
-struct LiveSide {
-  std::vector<std::unique_ptr<LoopbackClient>> clients;
-  std::vector<uint64_t> lastId;
-  std::vector<std::string> pending;
-  std::vector<double> delaysMs;
-  std::atomic<int> started{0};
-  std::atomic<bool> stop{false};
-};
-
-// Reads every live client with epoll; records each event's delay.
-void RunLiveClients(LiveSide& side, Publications& publications) {
-  const int epoll = ::epoll_create1(EPOLL_CLOEXEC);
-  for (size_t i = 0; i < side.clients.size(); ++i) {
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.u64 = i;
-    ::epoll_ctl(epoll, EPOLL_CTL_ADD, side.clients[i]->Descriptor(), &event);
-  }
-  std::vector<bool> seen(side.clients.size(), false);
-  epoll_event events[64];
-  char buffer[65536];
-  while (!side.stop) {
-    const int ready = ::epoll_wait(epoll, events, 64, 50);
-    const Clock::time_point now = Clock::now();
-    for (int e = 0; e < ready; ++e) {
-      const size_t i = events[e].data.u64;
-      const ssize_t got = ::recv(side.clients[i]->Descriptor(), buffer, sizeof buffer, 0);
-      if (got <= 0) {
-        ::epoll_ctl(epoll, EPOLL_CTL_DEL, side.clients[i]->Descriptor(), nullptr);
-        continue;
-      }
-      std::string& text = side.pending[i];
-      text.append(buffer, static_cast<size_t>(got));
-      // Whole events only: each ends with an empty line.
-      for (size_t end = text.find("\n\n"); end != std::string::npos; end = text.find("\n\n")) {
-        const size_t id = text.rfind("id: ", end);
-        if (id != std::string::npos && id < end) {
-          const uint64_t value = std::stoull(text.substr(id + 4));
-          if (!seen[i]) {
-            seen[i] = true;
-            ++side.started;
-          } else {
-            for (const Clock::time_point published : publications.Between(side.lastId[i], value))
-              side.delaysMs.push_back(
-                  std::chrono::duration<double, std::milli>(now - published).count());
-          }
-          side.lastId[i] = std::max(side.lastId[i], value);
-        }
-        text.erase(0, end + 2);
-      }
-    }
-  }
-  ::close(epoll);
 }
 
 // 50 requests a second for pages and the race's JSON, on kept-alive
@@ -201,7 +122,11 @@ std::pair<double, double> RecordHeats(QCoreApplication& app, velmora::RaceState&
       times.push_back(Currency::FromRaw(30000 + (heats * 37 + lane * 911) % 5000));
     RecordHeatTimes(race, times, race.CurrentHeat, random, notifier);
     NextHeat(race);
-    publications.Add(server.Publish(maker.Make(race, {})));
+    // Noted before it is published: a client may see it before Publish
+    // returns.
+    auto snapshot = maker.Make(race, {});
+    publications.Add(server.Latest().Serial + 1);
+    server.Publish(std::move(snapshot));
     longestHeatMs = std::max(longestHeatMs, work.nsecsElapsed() / 1e6);
     if (++heats == kHeats)
       app.quit();
@@ -211,18 +136,6 @@ std::pair<double, double> RecordHeats(QCoreApplication& app, velmora::RaceState&
   heatTimer.start();
   app.exec();
   return {longestStallMs, longestHeatMs};
-}
-
-// Opens the live clients and waits for each one's first event.
-void ConnectLiveClients(LiveSide& live, uint16_t port) {
-  const char* views[] = {"now", "standings", "kiosk", "now"};
-  for (int i = 0; i < kLiveClients; ++i) {
-    live.clients.push_back(std::make_unique<LoopbackClient>(port));
-    live.clients.back()->Send(std::string("GET /api/events?view=") + views[i % 4] +
-                              " HTTP/1.1\r\nHost: b\r\n\r\n");
-  }
-  live.lastId.assign(kLiveClients, 0);
-  live.pending.assign(kLiveClients, {});
 }
 
 // Asks for every page once, so that memory measured afterwards is the
@@ -254,8 +167,8 @@ int main(int argc, char** argv) {
   WarmUp(port);
   const long before = ResidentKb();
   LiveSide live;
-  ConnectLiveClients(live, port);
-  std::thread liveThread(RunLiveClients, std::ref(live), std::ref(publications));
+  ConnectLiveClients(live, port, kLiveClients);
+  std::thread liveThread(velmora::bench::RunLiveClients, std::ref(live), std::ref(publications));
   while (live.started < kLiveClients)
     std::this_thread::sleep_for(10ms);
   std::this_thread::sleep_for(200ms);
@@ -279,9 +192,11 @@ int main(int argc, char** argv) {
   const size_t expected = static_cast<size_t>(kHeats) * kLiveClients;
   std::printf("live clients %d, heats %d, page requests %zu (%d failed)\n", kLiveClients, kHeats,
               pageDelays.size(), pageFailures);
-  std::printf("heat to client: %zu of %zu events, p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-              live.delaysMs.size(), expected, Percentile(live.delaysMs, 0.5), p99,
-              Percentile(live.delaysMs, 1.0));
+  std::printf(
+      "heat to client: %zu of %zu events (%d clients closed by the server), p50 %.2f ms, p99 "
+      "%.2f ms, max %.2f ms\n",
+      live.delaysMs.size(), expected, live.closed.load(), Percentile(live.delaysMs, 0.5), p99,
+      Percentile(live.delaysMs, 1.0));
   std::printf("page requests: p50 %.2f ms, p99 %.2f ms\n", Percentile(pageDelays, 0.5),
               Percentile(pageDelays, 0.99));
   std::printf(

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace velmora {
 
@@ -57,6 +58,14 @@ void QtPrompter::Error(const QString& text) {
 
 namespace {
 
+// The extension of a Qt name filter of one pattern, "Racer List (*.vrl)":
+// "vrl"; empty for a filter of several patterns or none.
+QString OnlyExtension(const QString& nameFilter) {
+  static const QRegularExpression single(QStringLiteral(R"(\(\*\.([^*?\s;()]+)\)$)"));
+  const QRegularExpressionMatch match = single.match(nameFilter);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
 // Qt's own file dialog rather than the desktop's: it looks the same on every
 // desktop, carries its objectName, and is reached like the program's windows.
 QString RunFileDialog(QWidget* parent, const QString& filter, const QString& start,
@@ -68,6 +77,14 @@ QString RunFileDialog(QWidget* parent, const QString& filter, const QString& sta
   if (mode == QFileDialog::AcceptSave) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Offered several kinds of file, the one chosen decides what a name
+    // typed without an extension is saved as.
+    if (dialog.nameFilters().size() > 1) {
+      dialog.setDefaultSuffix(OnlyExtension(dialog.selectedNameFilter()));
+      QObject::connect(
+          &dialog, &QFileDialog::filterSelected, &dialog,
+          [&dialog](const QString& chosen) { dialog.setDefaultSuffix(OnlyExtension(chosen)); });
+    }
   } else {
     dialog.setFileMode(QFileDialog::ExistingFile);
   }

@@ -65,11 +65,10 @@ void TDetailed_Reports_Form::CreateOptionBoxes(QWidget* box) {
     int Y;
     int MaxWidth;
   };
-  constexpr Place kPlaces[] = {{0, 16, 56, kBesideWide}, {1, 16, 73, kBesideWide},
-                               {2, 16, 90, kWide},       {3, 16, 107, kWide},
-                               {4, 16, 124, kWide},      {5, 16, 141, kWide},
-                               {-1, 16, 158, kWide},     {6, 120, 56, kRightWide},
-                               {7, 120, 73, kRightWide}};
+  constexpr Place kPlaces[] = {
+      {0, 16, 56, kBesideWide}, {1, 16, 73, kBesideWide}, {2, 16, 90, kWide},
+      {3, 16, 107, kWide},      {4, 16, 124, kWide},      {5, 16, 141, kWide},
+      {-1, 16, 158, kWide},     {6, 120, 56, kRightWide}, {7, 120, 73, kRightWide}};
   static_assert(std::size(kPlaces) == kDetailedResultsItems.size() + 1);
   for (const Place& place : kPlaces) {
     if (place.Item < 0) {

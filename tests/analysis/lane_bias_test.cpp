@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LaneVerdict::LikelyChance,
                     true,
                     "Lane 1 is 0.150 s faster on average; this is likely to be chance (p = 0.35)"}),
-    [](const ::testing::TestParamInfo<VerdictCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<VerdictCase>& row) { return row.param.name; });
 
 TEST(LaneBias, HugeTimesStayFinite) {
   // Times near the largest Currency: sums and squares must neither overflow

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundsCase{"ImportedIsOneRound", GroupsMethod::NoIntergroup, RaceType::Imported, 3, 2, 1},
         RoundsCase{"NoRounds", GroupsMethod::NoGroups, RaceType::LaneRotation, 0, 0, 0},
         RoundsCase{"FewerRoundsThanGroups", GroupsMethod::Finals, RaceType::PerfectN, 4, 2, 2}),
-    [](const ::testing::TestParamInfo<RoundsCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RoundsCase>& row) { return row.param.name; });
 
 // Six racers on three lanes, one run: the spec'd schedules of the three
 // generators (lane rotation drawn from a fresh start), counted by hand.

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"Json", "analysis/track.vsr", {"--json"}, "track_analyze.json"},
                       GoldenCase{
                           "GroupsAndAddedRounds", "reports/derby.vsr", {}, "derby_analyze.txt"}),
-    [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<GoldenCase>& row) { return row.param.name; });
 
 TEST(Analyze, TheSlowLaneIsNamedInBothForms) {
   const std::string race = kData + "track.vsr";

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--timer", "No Timer", "--line", "A=2.000 B=2.100"},
                   kHeat2Open,
                   ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(RecordCommand, OutWritesElsewhereAndLeavesTheRaceFile) {
   const std::string out = (dir_ / "after.vsr").string();

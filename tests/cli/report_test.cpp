@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "detailed-results",
                    "report.htm",
                    "detailed_results_some.htm"}),
-    [](const ::testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ReportCase>& row) { return row.param.name; });
 
 struct RefusalCase {
   std::string name;
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"detailed-results", kRace, "MISSING/OUT"},
                     1,
                     "error: Cannot create file MISSING/OUT.htm"}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RefusalCase>& row) { return row.param.name; });
 
 TEST(ReportCommand, DateDefaultsToToday) {
   OutFolder out;

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleCase{
             "BadEntry", {"--generator", "stearns", "--lanes", "3", "--entries", "1,two,3"}, 2, ""},
         ScheduleCase{"MissingEntries", {"--generator", "stearns", "--lanes", "3"}, 2, ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(Cli, HelpDescribesTheCommands) {
   testing::CliResult r = RunCli({"--help"});

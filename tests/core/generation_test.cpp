@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratorCase{"RotationZeroRuns", 'L', {1, 2, 3}, 3, 0, {}},
         GeneratorCase{"StearnsNegativeRuns", 'S', {1, 2, 3}, 3, -2, {}},
         GeneratorCase{"PerfectNZeroRuns", 'P', {1, 2, 3}, 3, 0, {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(GenerateLaneRotation, DrawsOncePerLaneAndHeat) {
   RaceRandom random;

@@ -25,6 +25,24 @@ TEST(CheckRaceInvariants, AConsistentRaceHasNoProblems) {
   EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
+// Withdrawn racers come after every racer still in the race, a score of
+// theirs after one of 0 included; one of them before a racer still in the
+// race is reported.
+TEST(CheckRaceInvariants, WithdrawnRacersComeLast) {
+  RaceState race = RacedRace();
+  race.Cars.Items[static_cast<size_t>(race.Leaders.Items[0].CarIndex)].Withdrawn = true;
+  SortLeadersWithdrawnLast(race, race.Leaders);
+  ASSERT_EQ(race.Leaders.Items[1].Score, Currency());
+  ASSERT_NE(race.Leaders.Items[2].Score, Currency());
+  std::vector<std::string> problems = CheckRaceInvariants(race);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+
+  std::swap(race.Leaders.Items[1], race.Leaders.Items[2]);
+  problems = CheckRaceInvariants(race);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "leader 3 follows a withdrawn racer");
+}
+
 struct Breakage {
   std::string name;
   std::function<void(RaceState&)> breakIt;
@@ -69,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"LeaderTwice",
                  [](RaceState& r) { r.Leaders.Items[1].CarIndex = r.Leaders.Items[0].CarIndex; },
                  "leader 2"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace velmora

@@ -5,14 +5,16 @@
 #include <ostream>
 
 namespace velmora {
-namespace {
 
-using Event = RaceButtonEvent;
-
+// Found by GoogleTest next to RaceButtons, for messages that name each button.
 void PrintTo(const RaceButtons& b, std::ostream* os) {
   *os << "{heat " << b.Heat << ", start " << b.StartStop << ", manual " << b.ManualEntry << ", new "
       << b.NewRace << "}";
 }
+
+namespace {
+
+using Event = RaceButtonEvent;
 
 // The buttons as the window opens, with a race shown, while a heat runs,
 // and after its line; and the two kinds of race the rules tell apart.
@@ -63,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         // brings New Race back.
         ButtonCase{"LoadedWhileRunning", kRunning, Event::kRaceShown, kRounds,
                    RaceButtons{true, true, true, false}}),
-    [](const ::testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ButtonCase>& row) { return row.param.name; });
 
 TEST(RaceButtonFacts, ComeFromTheRace) {
   RaceState race;

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"NoTimesAtAll", Times({0, 0, 0, 0}), {1, 2, 3, 4}},
         PlaceCase{"AllEqual", Times({3, 3, 3, 3}), {1, 2, 3, 4}},
         PlaceCase{"MissingTimesCountAsUntimed", Times({3.5, 3.4}), {2, 1, 3, 4}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(FastestIndex, FirstSmallestBelowTheSentinel) {
   EXPECT_EQ(FastestIndex(Times({3.2, 3.1, 3.1})), 1);
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                   3.4, 6.4, 0, 1.3333},
         StatsCase{"AverageHalfToEven", ScoringType::AverageTime, false, Times({3.0002, 3.0003}),
                   3.0002, 3.0003, 6.0005, 0, 3.0002}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(ComputeStandings, PointsAverageThePlaces) {
   RaceState race = MakeRace(3, 3, {{1, 2, 3}, {2, 1, 3}, {2, 1, 3}}, ScoringType::Points);
@@ -231,8 +231,8 @@ TEST_P(NoFinishTest, FiguresComeFromTheHeatsAlone) {
 INSTANTIATE_TEST_SUITE_P(EveryScoring, NoFinishTest,
                          ::testing::Values(ScoringType::AverageTime, ScoringType::Points,
                                            ScoringType::CumulativeTime, ScoringType::FastestTime),
-                         [](const auto& info) {
-                           switch (info.param) {
+                         [](const auto& row) {
+                           switch (row.param) {
                              case ScoringType::AverageTime:
                                return std::string("AverageTime");
                              case ScoringType::Points:
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"EqualScores", Leaders({3.0, 3.0, 2.0, 3.0}), {2, 1, 0, 3}},
                       SortCase{"NegativeBeforePositive", Leaders({3.0, -1.0, 0}), {1, 0, 2}},
                       SortCase{"AllUnraced", Leaders({0, 0, 0}), {0, 1, 2}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(SortLeaders, SortsOnlyTheGivenRangeAndToleratesBadBounds) {
   TLeaders leaders = Leaders({5, 4, 3, 2, 1});

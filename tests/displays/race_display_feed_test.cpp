@@ -2,6 +2,8 @@
 // standings, and races whose lists are shorter than they should be.
 #include <QtTest>
 
+#include "display_image.h"
+#include "display_paint.h"
 #include "leader_box.h"
 #include "markup_texts.h"
 #include "on_deck_grid.h"
@@ -212,6 +214,68 @@ class RaceDisplayFeedTest : public QObject {
       for (int x = 0; x < box.width(); ++x)
         red += box.pixelColor(x, y) == QColor(255, 0, 0);
     QCOMPARE(red, 0);
+  }
+
+  // A withdrawn car's entry in the leader box ends in "(withdrawn)" instead
+  // of a score, its name cut so the mark always shows inside the box; the
+  // others are drawn as before.
+  void withdrawnCarsAreMarkedInTheLeaderBox_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << "Bolt";
+    QTest::newRow("long") << "Supercalifragilisticexpialidocious Express";
+    QTest::newRow("markup") << "<font size=7 color=red>BIG</font>";
+  }
+  void withdrawnCarsAreMarkedInTheLeaderBox() {
+    using namespace displays;
+    QFETCH(QString, name);
+    RaceState race = MakeRace();
+    race.CurrentRound = 1;
+    race.CurrentHeat = 1;
+    race.TotalHeats = 3;
+    race.Cars.Items[1].CarName = name.toStdString();
+    race.Cars.Items[1].Withdrawn = true;
+    race.Leaders.Items = {{"Comet", Currency::FromRaw(32145), 0},
+                          {"Cy", Currency::FromRaw(33000), 2},
+                          {"Dart", Currency::FromRaw(34000), 3},
+                          {name.toStdString(), Currency::FromRaw(31000), 1}};
+    TRaceBoard board;
+    TOnDeckGrid deck;
+    TLeaderBox box;
+    ShowRaceLanes(race, board, deck);
+    ShowRaceHeat(race, board, deck, box);
+    const QImage image = testing::Render(box);
+
+    QImage blue(TLeaderBox::kWidth, TLeaderBox::kHeight, QImage::Format_RGB32);
+    blue.fill(kBlue);
+    auto expected = [&blue](int y, const QString& text) {
+      return testing::InkBounds(
+          testing::WithText(blue, TLeaderBox::kNameLeft, y, text, 10, kYellow), blue.rect(),
+          kYellow);
+    };
+    const QFontMetrics metrics(DisplayFont(10));
+    const QString mark = QString::fromLatin1(TLeaderBox::kWithdrawnMark);
+    const QString shown = metrics.elidedText(name, Qt::ElideRight,
+                                             TLeaderBox::kTextRight - TLeaderBox::kNameLeft -
+                                                 metrics.horizontalAdvance(mark)) +
+                          mark;
+    const int y = 52 + 20 * 3;
+    const QRect row(11, y - 4, 203, 20);
+    const QRect ink = testing::InkBounds(image, row, kYellow);
+    QCOMPARE(ink, expected(y, shown));
+    QVERIFY(shown.endsWith(QStringLiteral(" (withdrawn)")));
+    QVERIFY(ink.right() <= TLeaderBox::kTextRight);
+    // The car still in the race above it keeps its name and score.
+    QCOMPARE(testing::InkBounds(image, QRect(11, 52 + 40 - 4, 125, 20), kYellow),
+             expected(52 + 40, QStringLiteral("Dart")));
+    QVERIFY(testing::CountColor(image, QRect(137, 52 + 40 - 4, 77, 20), kYellow) > 0);
+    QCOMPARE(testing::CountColor(image, image.rect(), kRed), 0);
+
+    // Back in the race (another race loaded): no mark.
+    race.Cars.Items[1].Withdrawn = false;
+    ShowRaceHeat(race, board, deck, box);
+    const QImage again = testing::Render(box);
+    QVERIFY(testing::InkBounds(again, QRect(11, y - 4, 125, 20), kYellow).right() <
+            TLeaderBox::kScoreLeft);
   }
 };
 

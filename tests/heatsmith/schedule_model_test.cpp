@@ -77,12 +77,13 @@ TEST_P(ScheduleModelDelete, RemovesTheHeatOrEmptiesTheLastOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Heats, ScheduleModelDelete,
-    ::testing::Values(DeleteCase{"middle", {{"1", "2"}, {"3", "4"}, {"5", "6"}}, 1, true,
-                                 {{"1", "2"}, {"5", "6"}}},
-                      DeleteCase{"last", {{"1", "2"}, {"3", "4"}}, 1, true, {{"1", "2"}}},
-                      DeleteCase{"only", {{"1", "2"}}, 0, false, {{"", ""}}},
-                      DeleteCase{"none", {{"1", "2"}}, 3, false, {{"1", "2"}}}),
-    [](const ::testing::TestParamInfo<DeleteCase>& info) { return info.param.name; });
+    ::testing::Values(
+        DeleteCase{
+            "middle", {{"1", "2"}, {"3", "4"}, {"5", "6"}}, 1, true, {{"1", "2"}, {"5", "6"}}},
+        DeleteCase{"last", {{"1", "2"}, {"3", "4"}}, 1, true, {{"1", "2"}}},
+        DeleteCase{"only", {{"1", "2"}}, 0, false, {{"", ""}}},
+        DeleteCase{"none", {{"1", "2"}}, 3, false, {{"1", "2"}}}),
+    [](const ::testing::TestParamInfo<DeleteCase>& row) { return row.param.name; });
 
 TEST(ScheduleModel, OnlyHeatKeepsNoHiddenEntriesAfterDelete) {
   ScheduleModel model = WithHeats({{"1", "2", "3"}}, 3);
@@ -99,8 +100,10 @@ struct MoveCase {
 };
 
 TEST(ScheduleModel, MovesAHeatAndShiftsTheOthers) {
-  const MoveCase cases[] = {{0, 2, {"b", "c", "a", "d"}}, {3, 0, {"d", "a", "b", "c"}},
-                            {1, 1, {"a", "b", "c", "d"}}, {-1, 2, {"a", "b", "c", "d"}},
+  const MoveCase cases[] = {{0, 2, {"b", "c", "a", "d"}},
+                            {3, 0, {"d", "a", "b", "c"}},
+                            {1, 1, {"a", "b", "c", "d"}},
+                            {-1, 2, {"a", "b", "c", "d"}},
                             {0, 4, {"a", "b", "c", "d"}}};
   for (const MoveCase& c : cases) {
     ScheduleModel model = WithHeats({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}, 2);

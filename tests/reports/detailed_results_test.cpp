@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "<TD>1</TD>", "<TD>2</TD>"},
         ColumnCase{"Losses", &DetailedResultsOptions::ShowLosses,
                    "<TD><STRONG>Losses</STRONG></TD>", "<TD>1</TD>", "<TD>1</TD>"}),
-    [](const ::testing::TestParamInfo<ColumnCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ColumnCase>& row) { return std::string(row.param.name); });
 
 TEST(DetailedResults, NoColumnsAndNoGroupsGiveEmptyRows) {
   std::vector<std::string> expected = {"<TR>", "</TR>", "<TR>", "</TR>", "<TR>", "</TR>"};

@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    return WriteDetailedResults(race, f.File("detailed"),
                                                                SomeColumns(), kFixtureDate);
                                  }}),
-    [](const ::testing::TestParamInfo<GoldenCase>& info) {
-      std::string name = info.param.golden;
+    [](const ::testing::TestParamInfo<GoldenCase>& row) {
+      std::string name = row.param.golden;
       name = name.substr(0, name.find('.'));
       return name;
     });

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kLargest / 2 + 1,
                  kLargest,
                  kLargest}),
-    [](const ::testing::TestParamInfo<LaneCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LaneCase>& row) { return std::string(row.param.name); });
 
 TEST(LaneStatistics, WalksOnlyTheRealHeatsOfTheRoundsInUse) {
   RaceState race = OneLaneRace({30000});

@@ -22,7 +22,8 @@ RaceState OneCarRace() {
   race.Cars.Items = {testing::Car("Ann", "Bolt", "7", -1)};
   race.RacerCount = 1;
   THeats round;
-  round.Heats = {testing::Heat({1, 0}, {TenThousandths(31000), TenThousandths(0)}, {2, 1}, true), THeat{}};
+  round.Heats = {testing::Heat({1, 0}, {TenThousandths(31000), TenThousandths(0)}, {2, 1}, true),
+                 THeat{}};
   race.Rounds = {round};
   race.RoundCount = 1;
   race.Leaders.Items = {{"Bolt", TenThousandths(31000), 0}};
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "<TD ALIGN=CENTER BGCOLOR=\"#FF0000\"><BR>3.1s</TD>"},
         CellCase{"ColorOnly", With(false, false, false, false, true),
                  "<TD ALIGN=CENTER BGCOLOR=\"#FF0000\">"}),
-    [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CellCase>& row) { return std::string(row.param.name); });
 
 // A heat read from a file is unraced when its first lane has no time, even
 // if other lanes have one; the cell shows the time the heat holds. A heat
@@ -99,7 +100,8 @@ TEST(RaceResults, HeatTimeIsTheHeatsTimeEntryRacedOrNot) {
   RaceState race = OneCarRace();
   race.Cars.Items.push_back(testing::Car("Ben", "Comet", "8", -1));
   race.RacerCount = 2;
-  race.Rounds[0].Heats[0] = testing::Heat({2, 1}, {TenThousandths(0), TenThousandths(34000)}, {}, false);
+  race.Rounds[0].Heats[0] =
+      testing::Heat({2, 1}, {TenThousandths(0), TenThousandths(34000)}, {}, false);
   std::vector<std::string> cells =
       FirstHeatCells(RaceResultsLines(race, RaceResultsOptions{}, "d"), 2);
   ASSERT_EQ(cells.size(), 2u);

@@ -56,16 +56,19 @@ inline RaceState FixtureRace() {
 
   THeats first;
   first.Heats = {
-      Heat({1, 2, 3}, {TenThousandths(31000), TenThousandths(32500), TenThousandths(33333)}, {1, 2, 3}, true),
+      Heat({1, 2, 3}, {TenThousandths(31000), TenThousandths(32500), TenThousandths(33333)},
+           {1, 2, 3}, true),
       // Lane 3 is empty; the timer still reported a time for it.
-      Heat({2, 3, 0}, {TenThousandths(30000), TenThousandths(35000), TenThousandths(99999)}, {1, 2, 3}, true),
+      Heat({2, 3, 0}, {TenThousandths(30000), TenThousandths(35000), TenThousandths(99999)},
+           {1, 2, 3}, true),
       Heat({3, 4, 1}, {TenThousandths(0), TenThousandths(0), TenThousandths(0)}, {}, false),
       THeat{},
   };
   THeats second;
   second.Name = "Tie Breakers";
   second.Heats = {
-      Heat({4, 1, 2}, {TenThousandths(29876), TenThousandths(30001), TenThousandths(31235)}, {1, 2, 3}, true),
+      Heat({4, 1, 2}, {TenThousandths(29876), TenThousandths(30001), TenThousandths(31235)},
+           {1, 2, 3}, true),
       Heat({0, 4, 3}, {TenThousandths(0), TenThousandths(0), TenThousandths(0)}, {}, false),
       THeat{},
   };

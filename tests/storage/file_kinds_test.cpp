@@ -126,7 +126,7 @@ const FileKind kKinds[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFile, ::testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ReadableFile, ALinkToARegularFileReadsAsTheFile) {
   TempFolder dir;

@@ -68,9 +68,9 @@ TEST(RaceFileFindings, TheFinalsFindingResavedLoadsWithoutGainingARound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Findings, RaceFileFinding, ::testing::ValuesIn(FindingFiles()),
-                         [](const auto& info) {
+                         [](const auto& row) {
                            std::string name;
-                           for (char c : info.param)
+                           for (char c : row.param)
                              name += std::isalnum(c) ? c : '_';
                            return name;
                          });

@@ -268,7 +268,7 @@ const GroupSizeCase kGroupSizes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GroupSizes, ::testing::ValuesIn(kGroupSizes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CreateRace, WithoutGroupsEarlierGroupNamesAreDropped) {
   RaceState race;

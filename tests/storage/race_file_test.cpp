@@ -488,7 +488,7 @@ const OddFile kOddFiles[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RaceFileOdd, ::testing::ValuesIn(kOddFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RaceFile, NoRacerBlocksLeaveNoRacers) {
   std::vector<std::string> lines = SplitLines(ReadBytes(DataPath("two-lane.vsr")));

@@ -108,7 +108,7 @@ const RefusedList kRefusedLists[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RacerListRefused, ::testing::ValuesIn(kRefusedLists),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RacerList, UnreadableListsAreRefused) {
   EXPECT_THROW(ParseRacerList({"RACER:1", "RACERNAME:Ann", "CARNAME:Bolt"}, "list.vrl"), FileError);

@@ -77,7 +77,7 @@ TEST(RecoveryWriter, TheLatestStateWinsAndRetireRemovesTheCopy) {
       writer.AddHistoryEntry(HeatHistoryEntry{
           "t", HeatHistoryKind::Recorded, 1, i + 1, {1, 2}, {Seconds(3), Seconds(3.5)}, "typed"});
       writer.Submit(Race("Derby " + std::to_string(i)),
-                    RecoveryState{"/races/d.vsr", 1, i % 3 + 1, "2024-05-11 10:00:00"});
+                    RecoveryState{"/races/d.vsr", 1, i % 3 + 1, "2024-05-11 10:00:00", "", -1});
     }
     writer.Flush();
     EXPECT_EQ(writer.LastError(), "");
@@ -128,7 +128,8 @@ TEST(RecoveryWriter, AFailedWriteIsToldAndTheNextOneSucceeds) {
 TEST(RecoveryCopy, TornOrMissingSideFilesStillGiveTheRace) {
   TempFolder dir;
   const std::string folder = dir.File("rec");
-  WriteRecoveryCopy(folder, MakeRecoverySnapshot(Race("Derby"), {"/r/d.vsr", 1, 3, "now"}, {}));
+  WriteRecoveryCopy(folder,
+                    MakeRecoverySnapshot(Race("Derby"), {"/r/d.vsr", 1, 3, "now", "", -1}, {}));
   // A state file cut short, a history with a torn line, temporaries left by
   // a killed write: the copy is still found, with what can be read.
   WriteBytes(folder + "/current.state", "RACEFILE:/r/d.vsr\r\nROUND:1\r\nHE");
@@ -151,9 +152,9 @@ TEST(RecoveryCopy, TornOrMissingSideFilesStillGiveTheRace) {
   // A heat the race does not have leaves the heat on show.
   RaceState race = Race("Derby");
   race.CurrentHeat = 2;
-  ShowRecoveredHeat(race, {"", 1, 4, ""});
+  ShowRecoveredHeat(race, {"", 1, 4, "", "", -1});
   EXPECT_EQ(race.CurrentHeat, 2);
-  ShowRecoveredHeat(race, {"", 2, 1, ""});
+  ShowRecoveredHeat(race, {"", 2, 1, "", "", -1});
   EXPECT_EQ(race.CurrentRound, 1);
 }
 

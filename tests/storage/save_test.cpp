@@ -164,7 +164,7 @@ TEST_P(Save, ASaveOverTheFileSizeLimitFailsAndLeavesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, Save, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Unnamed" : "Named"; });
+                         [](const auto& row) { return row.param ? "Unnamed" : "Named"; });
 
 TEST(SaveRace, ThroughALinkKeepsTheLinkAndTheLinkedRaceLoadsSaved) {
   TempFolder dir;

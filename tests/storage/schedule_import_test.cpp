@@ -81,7 +81,7 @@ const ScheduleCase kSchedules[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ImportScheduleCases, ::testing::ValuesIn(kSchedules),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ImportSchedule, AnUnreadableFileThrowsNamingIt) {
   RecordingNotifier notifier;

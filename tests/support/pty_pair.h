@@ -17,10 +17,10 @@
 
 // Opens the link on `path` or fails the Qt test with the reason, instead of
 // letting SerialPortError leave the test function.
-#define VELMORA_OPEN_OR_FAIL(link, path)                                \
-  do {                                                                  \
+#define VELMORA_OPEN_OR_FAIL(link, path)                                     \
+  do {                                                                       \
     const std::string velmoraWhy = ::velmora::testing::OpenLink(link, path); \
-    QVERIFY2(velmoraWhy.empty(), velmoraWhy.c_str());                   \
+    QVERIFY2(velmoraWhy.empty(), velmoraWhy.c_str());                        \
   } while (false)
 
 namespace velmora::testing {

@@ -49,9 +49,9 @@ TEST_P(TimerFinding, ReplaysCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Findings, TimerFinding, ::testing::ValuesIn(FindingFiles()),
-                         [](const auto& info) {
+                         [](const auto& row) {
                            std::string name;
-                           for (char c : info.param)
+                           for (char c : row.param)
                              name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });

@@ -44,6 +44,26 @@ TEST_P(ManualEntryTest, RecordsOnlyWhenEveryLaneIsATime) {
   }
 }
 
+// What the unusual-result question is asked about: the times the entry
+// would record, exactly when every text is a time.
+TEST_P(ManualEntryTest, ReadTimesAreTheTimesEntered) {
+  const EntryCase& c = GetParam();
+  const std::optional<std::vector<Currency>> read = ReadManualTimes(4, c.texts);
+  const bool invalid = c.message.rfind(kInvalidTimePrefix, 0) == 0;
+  ASSERT_EQ(read.has_value(), !invalid);
+  if (!read || !c.message.empty())
+    return;
+  std::vector<int64_t> raw;
+  for (Currency t : *read)
+    raw.push_back(t.Raw());
+  EXPECT_EQ(raw, c.recorded);
+}
+
+TEST(ReadManualTimes, NeedsLanes) {
+  EXPECT_FALSE(ReadManualTimes(0, {"3"}).has_value());
+  EXPECT_EQ(ReadManualTimes(1, {"3", "x"})->size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, ManualEntryTest,
     ::testing::Values(
@@ -60,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"0", "-2", " 0.0000", "-0.5"},
                   "No lane has a time above zero, so the heat was not recorded.",
                   {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Manual entry records whatever the timer's Start is waiting for; a heat
 // refused for want of a finish keeps its earlier result.

@@ -282,6 +282,24 @@ TEST(TimerLineReader, HeatWithoutAFinishIsRefusedAndStaysArmed) {
   EXPECT_EQ(rig.Heat(), (std::vector<int64_t>{30000, 0}));
 }
 
+// The unusual-result check asks before a line records: the line that
+// completes a heat of one car a line gives the whole heat's times, and
+// asking changes nothing.
+TEST(TimerLineReader, TimesALineWouldRecordChangeNothing) {
+  ReaderRig rig(TimerKind::DerbyMagic, {1, 2, 0});
+  EXPECT_EQ(rig.reader.TimesIfRecorded(rig.race, "2=3.1000!\r\n"), std::nullopt);
+  rig.Line("2=3.1000!");
+  const RaceState before = rig.race;
+  EXPECT_EQ(rig.reader.TimesIfRecorded(rig.race, "1=9.9999\r\n"),
+            (std::vector<Currency>{Currency(), Currency::FromRaw(31000), Currency()}));
+  EXPECT_EQ(rig.reader.TimesIfRecorded(rig.race, "B\r\n"), std::nullopt);
+  EXPECT_EQ(rig.race.LaneTimes, before.LaneTimes);
+  EXPECT_FALSE(rig.Raced());
+  // The reader still waits for lane 1.
+  EXPECT_EQ(rig.Line("1=3.3000\""), TimerLineEffect::kRecorded);
+  EXPECT_EQ(rig.Heat(), (std::vector<int64_t>{33000, 31000, 0}));
+}
+
 TEST(TimerLineReader, FirstFourKindsReadExactlyAsParseTimerLine) {
   // Same lines, same effects and times, through either door.
   const std::vector<std::string> lines = {"A=3.1  B=2.000\r\n", "junk\r\n", "A=1.000 B=2.000\r\n"};

@@ -8,9 +8,9 @@
 
 #include "line_assembler.h"
 #include "race_builder.h"
-#include "timer_kinds.h"
 #include "race_module.h"
 #include "recording_notifier.h"
+#include "timer_kinds.h"
 
 namespace velmora {
 namespace {
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"A=1.000 B=2.000\r\n"},
                  {7, 0},
                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     JudgeLines, TimerLineTest,
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  0,
                  1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     FieldLines, TimerLineTest,
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"7 3.0000   0 0.0000   x 1.0000\r\n"},
                  {1, 2, 3},
                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TimerLines, SplitAcrossReadsGivesTheSameResult) {
   const std::string bytes =

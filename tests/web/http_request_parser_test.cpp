@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "GET / HTTP/1.1\r\n" + kHost + "X: " + std::string(9000, 'b') + "\r\n\r\n", 431},
         HeadCase{"endless fields", "GET / HTTP/1.1\r\n" + kHost + "X: " + std::string(20000, 'b'),
                  431}),
-    [](const ::testing::TestParamInfo<HeadCase>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<HeadCase>& row) {
+      std::string name = row.param.name;
       for (char& c : name)
         c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;

@@ -291,6 +291,54 @@ TEST_F(ServerTest, ALiveClientThatNeverReadsIsDropped) {
   EXPECT_TRUE(StillServes());
 }
 
+// Requests sent in one go without waiting are answered one by one, in
+// order: the server keeps one answer in hand and leaves the rest of the
+// requests in the system until it is sent.
+TEST_F(ServerTest, PipelinedRequestsAreAnsweredInOrder) {
+  Start();
+  LoopbackClient client(port_);
+  std::string requests;
+  const char* targets[] = {"/now", "/api/race", "/missing", "/standings"};
+  for (int i = 0; i < 400; ++i)
+    requests += std::string("GET ") + targets[i % 4] + " HTTP/1.1\r\nHost: t\r\n\r\n";
+  ASSERT_TRUE(client.Send(requests));
+  for (int i = 0; i < 400; ++i) {
+    const std::string reply = client.Response(5s);
+    const char* status = i % 4 == 2 ? "HTTP/1.1 404" : "HTTP/1.1 200";
+    ASSERT_EQ(reply.rfind(status, 0), 0u) << i << ": " << reply.substr(0, 30);
+  }
+  EXPECT_TRUE(StillServes());
+}
+
+// A client that asks for the largest page and never reads its answer holds
+// one answer of memory, and only until the send time is up (or, when the
+// system's buffers took the whole answer, the idle time).
+TEST_F(ServerTest, AnAnswerNeverTakenIsDroppedInTime) {
+  WebServerLimits limits;
+  limits.SendTimeout = 1000ms;
+  limits.IdleTimeout = 1000ms;
+  server_ = std::make_unique<WebServer>(limits);
+  RaceState race = velmora::testing::MakeRace(400, 4, {});
+  for (int i = 0; i < 400; ++i)
+    race.Rounds[0].Heats.push_back(THeat{{1 + i % 400, 2, 3, 4}, {}, {}, false});
+  race.TotalHeats = 400;
+  server_->Publish(std::make_shared<const RaceSnapshot>(MakeRaceSnapshot(race, {}, 1)));
+  ASSERT_TRUE(server_->Start(QHostAddress::LocalHost, 0));
+  port_ = server_->Port();
+  LoopbackClient lazy(port_);
+  const int small = 4096;
+  ::setsockopt(lazy.Descriptor(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  ASSERT_TRUE(lazy.Send("GET /heats HTTP/1.1\r\nHost: t\r\n\r\n"));
+  const auto start = LoopbackClient::Clock::now();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(server_->ConnectionCount(), 1);
+  for (int i = 0; i < 60 && server_->ConnectionCount() > 0; ++i)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(server_->ConnectionCount(), 0);
+  EXPECT_LT(LoopbackClient::Clock::now() - start, 3s);
+  EXPECT_TRUE(StillServes());
+}
+
 TEST(WebServerLifecycle, BindsOnlyWhileStarted) {
   WebServer server;
   EXPECT_FALSE(server.IsRunning());

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStyleHints>
 #include <QTemporaryDir>
 
@@ -28,8 +29,13 @@ int main(int argc, char** argv) {
       QStringLiteral(
           "Race file loaded with the Load button (default examples/cub-scout-derby.vsr)."),
       QStringLiteral("file"), QStringLiteral("examples/cub-scout-derby.vsr"));
+  const QCommandLineOption browser(
+      QStringLiteral("browser"),
+      QStringLiteral("Chromium program for the web pages on a phone (default: none taken)."),
+      QStringLiteral("program"));
   parser.addOption(out);
   parser.addOption(race);
+  parser.addOption(browser);
   parser.process(application);
   if (!parser.positionalArguments().isEmpty()) {
     std::fprintf(stderr, "error: unexpected argument '%s'\n",
@@ -57,11 +63,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "error: no temporary folder to start in\n");
     return 1;
   }
+  // The tour sets preferences: in the temporary folder, never the user's.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.path());
   // A text cursor that does not blink is in every picture the same.
   QGuiApplication::styleHints()->setCursorFlashTime(0);
 
   velmora::shots::PictureFolder pictures(folder);
-  const int problems = velmora::shots::RunTour(pictures, racePath);
+  const int problems = velmora::shots::RunTour(pictures, racePath, parser.value(browser));
   std::fprintf(stderr, "velmora-screenshots: %lld pictures in %s\n",
                static_cast<long long>(pictures.Written().size()), qPrintable(folder.path()));
   return problems + pictures.Failures() == 0 ? 0 : 1;

@@ -33,14 +33,16 @@ bool PictureFolder::Save(const QString& name, const QPixmap& picture) {
 
 void TourPrompter::WhenBoxIsUp(const QString& text) {
   messages_ << text;
-  if (nextPicture_.isEmpty()) {
+  QString picture;
+  bool yes = false;
+  if (next_.empty()) {
     ++unexpected_;
     std::fprintf(stderr, "velmora-screenshots: unexpected message: %s\n", qPrintable(text));
+  } else {
+    picture = next_.front().picture.trimmed();
+    yes = next_.front().yes;
+    next_.pop_front();
   }
-  const QString picture = nextPicture_;
-  const bool yes = nextYes_;
-  nextPicture_.clear();
-  nextYes_ = false;
   // The box runs its own event loop; this timer runs inside it.
   auto* poll = new QTimer;
   auto* waited = new QElapsedTimer;

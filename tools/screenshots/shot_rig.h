@@ -47,11 +47,12 @@ class TourPrompter : public Prompter {
  public:
   explicit TourPrompter(PictureFolder& pictures) : pictures_(pictures) {}
 
-  // The next message box is saved as `picture` (none: not saved) and
-  // answered Yes when `yes` (questions only; a message has only OK).
+  // The next message box (after those already announced) is saved as
+  // `picture` (none: not saved) and answered Yes when `yes` (questions only;
+  // a message has only OK). A question and the message after it are
+  // announced one after the other.
   void NextMessage(const QString& picture, bool yes = false) {
-    nextPicture_ = picture;
-    nextYes_ = yes;
+    next_.push_back({picture.isEmpty() ? QStringLiteral(" ") : picture, yes});
   }
   void QueueOpenFile(const QString& path) { openFiles_.push_back(path); }
   void QueueSaveFile(const QString& path) { saveFiles_.push_back(path); }
@@ -76,8 +77,11 @@ class TourPrompter : public Prompter {
 
   PictureFolder& pictures_;
   QtPrompter real_;
-  QString nextPicture_;
-  bool nextYes_ = false;
+  struct Announced {
+    QString picture;  // " " for a box announced but not saved
+    bool yes = false;
+  };
+  std::deque<Announced> next_;
   std::deque<QString> openFiles_;
   std::deque<QString> saveFiles_;
   QStringList messages_;

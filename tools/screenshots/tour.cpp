@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QMenu>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "app_windows.h"
+#include "audience_tour.h"
 #include "awards_form.h"
 #include "child_setup_form.h"
 #include "child_times_form.h"
@@ -21,19 +23,27 @@
 #include "document_opener.h"
 #include "fake_hardware.h"
 #include "final_results_form.h"
+#include "heat_history_form.h"
 #include "main_unit.h"
 #include "page_document.h"
 #include "page_printing.h"
+#include "preferences_form.h"
 #include "print_preview.h"
+#include "race_day_menu.h"
+#include "race_day_tools.h"
+#include "race_file.h"
 #include "race_random.h"
 #include "race_types.h"
 #include "raceresults_form.h"
+#include "recovery.h"
 #include "report_actions.h"
 #include "report_dates.h"
+#include "roster_tour.h"
 #include "shot_rig.h"
 #include "splash.h"
 #include "start_up.h"
 #include "string_grid.h"
+#include "timer_monitor_form.h"
 #include "track_setup_frm.h"
 #include "wizard_page.h"
 
@@ -55,8 +65,11 @@ class NoPrinters : public PrinterSource {
 
 class Tour {
  public:
-  Tour(PictureFolder& pictures, QString exampleRace)
-      : pictures_(pictures), prompter_(pictures), exampleRace_(std::move(exampleRace)) {}
+  Tour(PictureFolder& pictures, QString exampleRace, QString browser)
+      : pictures_(pictures),
+        prompter_(pictures),
+        exampleRace_(std::move(exampleRace)),
+        browser_(std::move(browser)) {}
 
   int Run();
 
@@ -96,11 +109,16 @@ class Tour {
   void Wizard();
   void RunningHeat();
   void ManualEntry();
+  void RaceDayTools();
+  void Recovery();
   void Exit();
+  // Chooses an action of the Race day menu as a user does.
+  bool ChooseRaceDay(const char* action);
 
   PictureFolder& pictures_;
   TourPrompter prompter_;
   QString exampleRace_;
+  QString browser_;
   RaceState race_;
   RaceRandom random_;
   testing::FakeTimerLink link_;
@@ -120,9 +138,14 @@ int Tour::Run() {
     return problems_ + 1;
   LoadTheExampleRace();
   ReportWindows();
+  problems_ += CheckInTour({pictures_, prompter_, *windows_, race_});
   Wizard();
   RunningHeat();
   ManualEntry();
+  problems_ += RunAudienceTour(pictures_, *windows_, browser_);
+  problems_ += RaceDayRosterTour({pictures_, prompter_, *windows_, race_});
+  RaceDayTools();
+  Recovery();
   Exit();
   windows_.reset();
   return problems_ + prompter_.Unexpected();
@@ -346,6 +369,119 @@ void Tour::ManualEntry() {
   Settle(100);
 }
 
+bool Tour::ChooseRaceDay(const char* name) {
+  auto* menu = Named<TRaceDayMenu>(main_, "RaceDay_Menu");
+  if (!menu)
+    return false;
+  ClickNamed(main_, "RaceDay_Button");
+  if (!QTest::qWaitFor([&] { return menu->isVisible(); }, 2000)) {
+    Problem("the Race day menu did not pop up");
+    return false;
+  }
+  QAction* action = menu->findChild<QAction*>(QLatin1String(name));
+  if (!action || !action->isEnabled()) {
+    Problem(name);
+    menu->hide();
+    return false;
+  }
+  menu->hide();
+  ParkPointer();
+  action->trigger();
+  Settle(100);
+  return true;
+}
+
+void Tour::RaceDayTools() {
+  // The menu over the main window, from its button.
+  if (auto* menu = Named<TRaceDayMenu>(main_, "RaceDay_Menu")) {
+    auto* button = Named<QWidget>(main_, "RaceDay_Button");
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    Settle();
+    Click(button);
+    if (QTest::qWaitFor([&] { return menu->isVisible(); }, 2000)) {
+      Settle(100);
+      const QRect window(main_->mapToGlobal(QPoint(0, 0)), main_->size());
+      const QRect both = window.united(menu->geometry());
+      QImage picture(both.size(), QImage::Format_ARGB32);
+      picture.fill(Qt::transparent);
+      QPainter painter(&picture);
+      painter.drawPixmap(window.topLeft() - both.topLeft(), main_->grab());
+      painter.drawPixmap(menu->geometry().topLeft() - both.topLeft(), menu->grab());
+      painter.end();
+      pictures_.Save(QStringLiteral("race-day-menu"), picture);
+    } else {
+      Problem("the Race day menu did not pop up");
+    }
+    menu->hide();
+    ParkPointer();
+  }
+
+  // The heat typed last is taken back, and raced again with the timer.
+  prompter_.NextMessage(QStringLiteral("discard-question"), true);
+  ChooseRaceDay("Discard_Heat_Action");
+  ClickNamed(main_, "StartStop_Timer_Button");
+  link_.Deliver("A=3.118! B=3.024\" C=3.301$ D=3.207# \r\n");
+  link_.Deliver("A=3.118! B=3.024\" C=3.301$ D=3.207# \r\n");  // sent twice by the timer
+  Settle(100);
+
+  if (ChooseRaceDay("Heat_History_Action")) {
+    Heat_History_Form* history = &windows_->RaceDay().HistoryForm();
+    history->resize(900, 300);
+    Grab(QStringLiteral("heat-history"), history);
+    history->close();
+  }
+
+  if (ChooseRaceDay("Timer_Monitor_Action")) {
+    Timer_Monitor_Form* monitor = &windows_->RaceDay().MonitorForm();
+    Grab(QStringLiteral("timer-monitor"), monitor);
+    monitor->close();
+  }
+
+  if (ChooseRaceDay("Preferences_Action")) {
+    Preferences_Form* preferences = &windows_->RaceDay().PreferencesForm();
+    Click(preferences->Min_Time_CheckBox);
+    TypeInto(preferences->Min_Time_Edit, QStringLiteral("2.5"));
+    Click(preferences->Max_Time_CheckBox);
+    TypeInto(preferences->Max_Time_Edit, QStringLiteral("6"));
+    Click(preferences->Same_Time_CheckBox);
+    Grab(QStringLiteral("preferences"), preferences);
+    ClickNamed(preferences, "Preferences_OK_Button");
+  }
+
+  // A car too fast to be true: asked before anything is recorded.
+  ClickNamed(main_, "Next_Heat_Button");
+  ClickNamed(main_, "StartStop_Timer_Button");
+  prompter_.NextMessage(QStringLiteral("unusual-result"), false);
+  link_.Deliver("A=1.052! B=3.024\" C=3.301$ D=3.207# \r\n");
+  Settle(100);
+  ClickNamed(main_, "StartStop_Timer_Button");  // Stop: the heat is run again later
+}
+
+void Tour::Recovery() {
+  // What the next start asks after a crash: the race left in a recovery
+  // folder, and the program's windows started on it.
+  QTemporaryDir folder;
+  const std::string recovery = (folder.path() + QStringLiteral("/recovery")).toStdString();
+  RecoveryState state{"/home/organiser/pack12.vsr",
+                      race_.CurrentRound,
+                      race_.CurrentHeat,
+                      "2026-05-16 10:42:17",
+                      "",
+                      -1};
+  WriteRecoveryCopy(recovery, MakeRecoverySnapshot(race_, state, {}));
+  RaceState race;
+  RaceRandom random;
+  TourLink link;
+  AppWindows again(race, random, prompter_, link, port_, clock_,
+                   ReportServices{&opener_, &printers_}, RaceDayFolders{recovery, std::string()});
+  prompter_.NextMessage(QStringLiteral("recovery-question"), true);
+  again.MainForm().show();
+  Settle(200);
+  if (race.RoundCount != race_.RoundCount)
+    Problem("the race was not restored");
+  again.MainForm().hide();
+}
+
 void Tour::Exit() {
   prompter_.NextMessage(QStringLiteral("exit-question"), false);
   main_->close();
@@ -356,8 +492,8 @@ void Tour::Exit() {
 
 }  // namespace
 
-int RunTour(PictureFolder& pictures, const QString& exampleRace) {
-  return Tour(pictures, exampleRace).Run();
+int RunTour(PictureFolder& pictures, const QString& exampleRace, const QString& browser) {
+  return Tour(pictures, exampleRace, browser).Run();
 }
 
 }  // namespace velmora::shots

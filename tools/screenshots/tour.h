@@ -11,7 +11,8 @@ namespace velmora::shots {
 class PictureFolder;
 
 // Runs the tour; the number of steps that went wrong (0: every picture taken
-// as planned). `exampleRace` is the race file the Load button is given.
-int RunTour(PictureFolder& pictures, const QString& exampleRace);
+// as planned). `exampleRace` is the race file the Load button is given;
+// `browser`, when set, the Chromium program that takes the web pages.
+int RunTour(PictureFolder& pictures, const QString& exampleRace, const QString& browser = {});
 
 }  // namespace velmora::shots

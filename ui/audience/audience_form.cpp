@@ -107,31 +107,22 @@ void Audience_Form::ShowOnRememberedScreen() {
 
 void Audience_Form::Invalidate() {
   layout_.reset();
-  frame_ = QImage();
 }
 
 const audience::SceneLayout& Audience_Form::Layout() {
   if (!layout_ || layoutSize_ != size()) {
     layout_ = audience::LayOutScene(snapshot_.get(), scene_, page_, size());
     layoutSize_ = size();
-    frame_ = QImage();
   }
   return *layout_;
 }
 
-void Audience_Form::paintEvent(QPaintEvent* event) {
-  const audience::SceneLayout& layout = Layout();
-  const qreal ratio = devicePixelRatioF();
-  const QSize pixels = (QSizeF(size()) * ratio).toSize();
-  if (frame_.size() != pixels) {
-    frame_ = QImage(pixels, QImage::Format_RGB32);
-    frame_.setDevicePixelRatio(ratio);
-    QPainter framePainter(&frame_);
-    PaintScene(framePainter, layout, size());
-  }
+void Audience_Form::paintEvent(QPaintEvent*) {
+  // Straight onto the window: the texts come from pictures of their glyphs,
+  // so a whole 4K scene paints in a few milliseconds, and an exposed part
+  // only costs its share.
   QPainter painter(this);
-  const QRectF area = event->rect();
-  painter.drawImage(area, frame_, QRectF(area.topLeft() * ratio, area.size() * ratio));
+  PaintScene(painter, Layout(), size(), text_);
 }
 
 void Audience_Form::resizeEvent(QResizeEvent* event) {
@@ -151,19 +142,13 @@ void Audience_Form::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void PaintScene(QPainter& painter, const audience::SceneLayout& layout, QSize size) {
+void PaintScene(QPainter& painter, const audience::SceneLayout& layout, QSize size,
+                audience::TextPainter& text) {
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
   for (const audience::FillBox& fill : layout.Fills)
     painter.fillRect(fill.Rect, fill.Color);
-  int fontSize = -1;
-  for (const audience::TextBox& text : layout.Texts) {
-    if (text.PixelSize != fontSize) {
-      painter.setFont(audience::AudienceFont(text.PixelSize));
-      fontSize = text.PixelSize;
-    }
-    painter.setPen(text.Color);
-    painter.drawText(text.Rect, static_cast<int>(text.Align | Qt::TextSingleLine), text.Text);
-  }
+  for (const audience::TextBox& box : layout.Texts)
+    text.Draw(painter, box.Rect, box.Text, box.PixelSize, box.Color, box.Align);
 }
 
 }  // namespace velmora

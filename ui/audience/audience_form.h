@@ -3,7 +3,6 @@
 // never reads the race; the owner hands it snapshots.
 #pragma once
 
-#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "audience_layout.h"
 #include "audience_scene.h"
 #include "race_snapshot.h"
+#include "text_painter.h"
 
 class QScreen;
 
@@ -75,15 +75,15 @@ class Audience_Form : public QWidget {
   bool autoScene_ = false;
   int page_ = 0;
   QTimer pageTimer_;
-  // The layout of the last size painted, and the frame painted from it,
-  // kept until something changes: a repaint only copies the frame, since
-  // large text is slow to draw.
+  // The layout of the last size painted, kept until something changes, and
+  // the pictures of its glyphs, kept across changes.
   std::optional<audience::SceneLayout> layout_;
   QSize layoutSize_;
-  QImage frame_;
+  audience::TextPainter text_;
 };
 
-// Paints a laid-out scene.
-void PaintScene(QPainter& painter, const audience::SceneLayout& layout, QSize size);
+// Paints a laid-out scene, its texts through `text`.
+void PaintScene(QPainter& painter, const audience::SceneLayout& layout, QSize size,
+                audience::TextPainter& text);
 
 }  // namespace velmora

@@ -411,6 +411,9 @@ SceneLayout PodiumScene(const RaceSnapshot* snapshot, int page, QSize size) {
 QFont AudienceFont(int pixelSize) {
   QFont font("Arial");
   font.setBold(true);
+  // Hinting does nothing for text this large but costs time at every new
+  // size.
+  font.setHintingPreference(QFont::PreferNoHinting);
   font.setPixelSize(std::max(1, pixelSize));
   return font;
 }

@@ -20,6 +20,10 @@ void TLeaderBox::SetLeaderCount(int count) {
   leaders_.Items.resize(static_cast<size_t>(leaderCount_));
 }
 
+bool TLeaderBox::IsWithdrawn(const TLeader& leader) const {
+  return std::find(withdrawn_.begin(), withdrawn_.end(), leader.CarIndex) != withdrawn_.end();
+}
+
 void TLeaderBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PaintTo(painter);
@@ -41,6 +45,14 @@ void TLeaderBox::PaintTo(QPainter& painter) const {
     for (size_t i = 0; i < rows; ++i) {
       const TLeader& leader = leaders_.Items[i];
       const int y = 52 + 20 * static_cast<int>(i);
+      if (IsWithdrawn(leader)) {
+        const QString mark = QString::fromLatin1(kWithdrawnMark);
+        const int room = kTextRight - kNameLeft - painter.fontMetrics().horizontalAdvance(mark);
+        const QString name =
+            painter.fontMetrics().elidedText(ToDisplayText(leader.Name), Qt::ElideRight, room);
+        DrawTextAt(painter, kNameLeft, y, name + mark, kYellow);
+        continue;
+      }
       const QString name =
           painter.fontMetrics().elidedText(ToDisplayText(leader.Name), Qt::ElideRight, kNameWidth);
       DrawTextAt(painter, kNameLeft, y, name, kYellow);

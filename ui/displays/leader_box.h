@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "race_types.h"
 
@@ -26,12 +27,18 @@ class TLeaderBox : public QWidget {
   static constexpr int kNameLeft = 23;
   static constexpr int kScoreLeft = 140;
   static constexpr int kNameWidth = kScoreLeft - kNameLeft - 5;
+  // A car that left the race shows this after its name, across the score
+  // column, and no score; the name is cut so the mark always shows.
+  static constexpr const char* kWithdrawnMark = " (withdrawn)";
+  static constexpr int kTextRight = 210;
 
   explicit TLeaderBox(QWidget* parent = nullptr);
 
   TLeaders& Leaders() { return leaders_; }
   const TLeaders& Leaders() const { return leaders_; }
   void SetLeaders(const TLeaders& leaders) { leaders_ = leaders; }
+  // The cars (0-based, as TLeader::CarIndex) withdrawn from the race.
+  void SetWithdrawnCars(std::vector<int32_t> cars) { withdrawn_ = std::move(cars); }
 
   // Stores the count (negative counts as 0) and resizes Leaders to it; new
   // entries are empty. Painting uses the length of Leaders, not this count.
@@ -49,7 +56,10 @@ class TLeaderBox : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  bool IsWithdrawn(const TLeader& leader) const;
+
   TLeaders leaders_;
+  std::vector<int32_t> withdrawn_;
   int leaderCount_ = 0;
   std::string scoreType_;
 };

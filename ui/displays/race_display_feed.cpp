@@ -1,5 +1,7 @@
 #include "race_display_feed.h"
 
+#include <algorithm>
+
 #include "leader_box.h"
 #include "on_deck_grid.h"
 #include "race_board.h"
@@ -94,6 +96,13 @@ void ShowRaceHeat(const RaceState& race, TRaceBoard& board, TOnDeckGrid& grid, T
   }
 
   box.SetLeaders(race.Leaders);
+  std::vector<int32_t> withdrawn;
+  for (size_t i = 0;
+       i < race.Cars.Items.size() && i < static_cast<size_t>(std::max(race.RacerCount, 0)); ++i) {
+    if (race.Cars.Items[i].Withdrawn)
+      withdrawn.push_back(static_cast<int32_t>(i));
+  }
+  box.SetWithdrawnCars(std::move(withdrawn));
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include "app_windows.h"
 
+#include "audience_displays.h"
 #include "awards_form.h"
 #include "child_setup_form.h"
 #include "child_times_form.h"
@@ -7,15 +8,19 @@
 #include "document_opener.h"
 #include "final_results_form.h"
 #include "main_unit.h"
+#include "monitored_timer_link.h"
 #include "page_printing.h"
+#include "race_day_tools.h"
 #include "raceresults_form.h"
 #include "report_actions.h"
+#include "roster_tools.h"
 #include "splash.h"
 
 namespace velmora {
 
 AppWindows::AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, TimerLink& link,
-                       PortOutput& port, Clock& clock, ReportServices reportServices) {
+                       PortOutput& port, Clock& clock, ReportServices reportServices,
+                       const RaceDayFolders& raceDayFolders) {
   if (!reportServices.opener) {
     ownOpener_ = std::make_unique<DesktopDocumentOpener>();
     reportServices.opener = ownOpener_.get();
@@ -27,7 +32,8 @@ AppWindows::AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, 
 
   // The start-up order: main window, setup wizard, race results options,
   // car statistics, manual entry, detailed results options, awards, splash.
-  mainForm_ = std::make_unique<TMainForm>(race, random, prompter, link, port, clock);
+  monitoredLink_ = std::make_unique<MonitoredTimerLink>(link);
+  mainForm_ = std::make_unique<TMainForm>(race, random, prompter, *monitoredLink_, port, clock);
 
   setupForm_ = std::make_unique<TSetup_Form>(race, random, prompter, port, clock);
   setupForm_->SetMainWindowLink(mainForm_.get());
@@ -54,8 +60,14 @@ AppWindows::AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, 
     window->setAttribute(Qt::WA_QuitOnClose, false);
   }
 
+  audienceDisplays_ = std::make_unique<TAudienceDisplays>(*mainForm_, prompter);
+
   splash_ = std::make_unique<Tsplash>(prompter);
   splash_->SetMainWindow(mainForm_.get());
+
+  raceDayTools_ = std::make_unique<RaceDayTools>(*mainForm_, timeEntryForm_.get(), *monitoredLink_,
+                                                 raceDayFolders);
+  rosterTools_ = std::make_unique<TRosterTools>(*mainForm_, *setupForm_, random);
 
   // Only the main window ends the program when it closes.
   setupForm_->setAttribute(Qt::WA_QuitOnClose, false);

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "race_day_folders.h"
+
 class Tsplash;
 
 namespace velmora {
@@ -23,8 +25,12 @@ class Tfinal_results_form;
 class TDetailed_Reports_Form;
 class Tawards_form;
 class TReportActions;
+class TRosterTools;
+class TAudienceDisplays;
 class DocumentOpener;
 class PrinterSource;
+class MonitoredTimerLink;
+class RaceDayTools;
 
 // How the report windows reach the desktop and the printer; what is left
 // unset is the desktop's default program and the system's default printer.
@@ -35,8 +41,11 @@ struct ReportServices {
 
 class AppWindows {
  public:
+  // The race day tools keep their files in `raceDayFolders` (none: nothing
+  // kept, no recovery copy).
   AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, TimerLink& link,
-             PortOutput& port, Clock& clock, ReportServices reportServices = {});
+             PortOutput& port, Clock& clock, ReportServices reportServices = {},
+             const RaceDayFolders& raceDayFolders = {});
   ~AppWindows();
   AppWindows(const AppWindows&) = delete;
   AppWindows& operator=(const AppWindows&) = delete;
@@ -49,13 +58,18 @@ class AppWindows {
   TDetailed_Reports_Form& DetailedReportsForm() { return *detailedReportsForm_; }
   Tawards_form& AwardsForm() { return *awardsForm_; }
   TReportActions& ReportActions() { return *reportActions_; }
+  TRosterTools& RosterTools() { return *rosterTools_; }
   Tsplash& Splash() { return *splash_; }
+  TAudienceDisplays& AudienceDisplays() { return *audienceDisplays_; }
+  RaceDayTools& RaceDay() { return *raceDayTools_; }
 
  private:
   // The report windows' desktop and printer when the caller gives none;
   // they outlive the windows.
   std::unique_ptr<DocumentOpener> ownOpener_;
   std::unique_ptr<PrinterSource> ownPrinters_;
+  // The main window's timer link: the caller's, watched by the timer monitor.
+  std::unique_ptr<MonitoredTimerLink> monitoredLink_;
   // Destroyed in the reverse order: the windows opened from the main window
   // go before it.
   std::unique_ptr<TMainForm> mainForm_;
@@ -67,6 +81,11 @@ class AppWindows {
   std::unique_ptr<Tawards_form> awardsForm_;
   std::unique_ptr<TReportActions> reportActions_;
   std::unique_ptr<Tsplash> splash_;
+  // The race day tools, gone before the windows they are wired to.
+  std::unique_ptr<RaceDayTools> raceDayTools_;
+  std::unique_ptr<TRosterTools> rosterTools_;
+  // The audience window and the web display, fed by the main window.
+  std::unique_ptr<TAudienceDisplays> audienceDisplays_;
 };
 
 }  // namespace velmora

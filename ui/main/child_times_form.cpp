@@ -132,14 +132,22 @@ void TTimeEntry_Form::Enter_Times_ButtonClick() {
     texts.reserve(timeEdits_.size());
     for (const QLineEdit* edit : timeEdits_)
       texts.push_back(edit->text().toStdString());
+    const int round = race_.CurrentRound;
+    const int heat = race_.CurrentHeat;
     {
       const RaceChangeScope change(mainLink_);
+      if (timesCheck_) {
+        const std::optional<std::vector<Currency>> times = ReadManualTimes(race_.LaneCount, texts);
+        if (times && !timesCheck_(*times))
+          return;  // the texts stay for correcting
+      }
       if (!EnterManualTimes(race_, texts, random_, notifier_))
         return;  // told; the typed texts stay for correcting
+      emit TimesRecorded(round, heat);
     }
     close();
     if (mainLink_)
-      mainLink_->RefreshRaceDisplays();
+      mainLink_->NoteRaceChanged();
   });
 }
 

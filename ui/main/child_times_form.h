@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <vector>
 
 #include "child_window.h"
@@ -34,6 +35,11 @@ class TTimeEntry_Form : public ChildWindow {
   // The main window to disable while open and to refresh after an entry.
   void SetMainWindowLink(MainWindowLink* link);
 
+  // Asked with the typed times (all of them times) before they are
+  // recorded; false records nothing and keeps the texts for correcting.
+  using TimesCheck = std::function<bool(const std::vector<Currency>& times)>;
+  void SetTimesCheck(TimesCheck check) { timesCheck_ = std::move(check); }
+
   // Disables the main window, shows the window with one empty edit and one
   // label per lane; the first edit has the focus.
   void Open();
@@ -43,6 +49,11 @@ class TTimeEntry_Form : public ChildWindow {
 
  public slots:
   void Enter_Times_ButtonClick();
+
+ signals:
+  // Typed times were recorded into round `round` heat `heat`, before the
+  // main window is told of the change.
+  void TimesRecorded(int round, int heat);
 
  protected:
   void FormClose() override;
@@ -55,6 +66,7 @@ class TTimeEntry_Form : public ChildWindow {
   Prompter& prompter_;
   PrompterNotifier notifier_;
   MainWindowLink* mainLink_ = nullptr;
+  TimesCheck timesCheck_;
   std::vector<QLineEdit*> timeEdits_;
   std::vector<QLabel*> timeLabels_;
 

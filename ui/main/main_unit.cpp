@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <utility>
+
 #include "child_times_form.h"
 #include "display_paint.h"
 #include "leader_box.h"
@@ -28,6 +30,7 @@
 #include "race_navigation.h"
 #include "save_dialog.h"
 #include "serial_port_text.h"
+#include "splash.h"
 #include "timer_preferences.h"
 
 namespace velmora {
@@ -36,7 +39,7 @@ namespace {
 
 // Pictures larger than this are not read as a logo: a stray path must not
 // stall the race on show.
-constexpr qint64 kMaxLogoBytes = 32 * 1024 * 1024;
+constexpr qint64 kMaxLogoBytes = qint64{32} * 1024 * 1024;
 
 QPixmap ButtonPicture(const char* name) {
   return QPixmap(QStringLiteral(":/buttons/") + QLatin1String(name));
@@ -360,7 +363,41 @@ void TMainForm::RefreshRaceDisplays() {
 
 void TMainForm::NoteRaceChanged() {
   RefreshRaceDisplays();
-  emit RaceChanged();
+  MarkRaceChanged();
+}
+
+void TMainForm::MarkRaceChanged() {
+  unsaved_ = true;
+  raceChangedPending_ = true;
+  ShowWindowTitle();
+  // Inside a change the race may be half done; RaceChanged waits for its end.
+  if (raceChanges_ == 0) {
+    raceChangedPending_ = false;
+    emit RaceChanged();
+  }
+}
+
+void TMainForm::SetTitleShowsFile(bool on) {
+  if (on == titleShowsFile_)
+    return;
+  titleShowsFile_ = on;
+  if (on)
+    ShowWindowTitle();
+  else if (!windowTitle().isEmpty())
+    setWindowTitle(QString::fromLatin1(kMainWindowCaption));
+}
+
+void TMainForm::ShowWindowTitle() {
+  if (!titleShowsFile_)
+    return;
+  QString title = QString::fromLatin1(kMainWindowCaption);
+  if (!raceFile_.isEmpty())
+    title += QStringLiteral(" - ") + QFileInfo(raceFile_).fileName();
+  else if (race_.RoundCount > 0 || race_.RacerCount > 0)
+    title += tr(" - new race");
+  if (unsaved_)
+    title += QStringLiteral(" *");
+  setWindowTitle(title);
 }
 
 void TMainForm::FillRoundsList() {
@@ -472,7 +509,7 @@ void TMainForm::StartTimer() {
     return;
   // The preferences as they are now: the preferences window may have
   // changed them since the last Start.
-  timerControl_.SetSettings(ControlSettingsOf(LoadTimerPreferences()));
+  timerControl_.SetSettings(LoadTimerControlSettings());
   try {
     timerControl_.Start();
   } catch (const SerialPortError& error) {
@@ -498,6 +535,13 @@ void TMainForm::StopTimer() {
 
 void TMainForm::EndRaceChange() {
   --raceChanges_;
+  if (raceChanges_ == 0) {
+    if (raceChangedPending_) {
+      raceChangedPending_ = false;
+      emit RaceChanged();
+    }
+    emit RaceChangeEnded();
+  }
   SchedulePending();
 }
 
@@ -529,7 +573,20 @@ void TMainForm::TimerLineReceived(const std::string& line) {
     return;
   }
   const RaceChangeScope change(this);
-  RunGuarded(prompter_, [&] { TimerEffect(timerControl_.LineReceived(line)); });
+  RunGuarded(prompter_, [&] {
+    TimerLineOutcome outcome;
+    outcome.Round = race_.CurrentRound;
+    outcome.Heat = race_.CurrentHeat;
+    if (timerResultCheck_ && timerControl_.RecordingArmed() && !timerResultCheck_(line)) {
+      // Declined: nothing recorded, the heat stays started for a rerun.
+      outcome.Declined = true;
+      emit TimerLineHandled(line, outcome);
+      return;
+    }
+    outcome.Effect = timerControl_.LineReceived(line);
+    emit TimerLineHandled(line, outcome);
+    TimerEffect(outcome.Effect);
+  });
 }
 
 void TMainForm::TimerControlTick() {
@@ -549,6 +606,8 @@ void TMainForm::TimerControlTick() {
 }
 
 void TMainForm::TimerEffect(TimerLineEffect effect) {
+  if (effect == TimerLineEffect::kRecorded)
+    MarkRaceChanged();
   // A line that changed nothing (junk, a result nobody started, a heat
   // without a finish) leaves the window as it was: the heat still waits.
   if (!EndsTheWait(effect))
@@ -631,7 +690,38 @@ void TMainForm::LoadRaceFile(const QString& path) {
     if (wizard_)
       wizard_->ShowLoadedRace(view);
     RefreshRaceDisplays();
+    emit RaceReplaced();
+    MarkRaceChanged();
+    unsaved_ = false;  // the race is what its file holds
+    ShowWindowTitle();
   });
+}
+
+bool TMainForm::RestoreRace(const QString& copy, const QString& ownFile,
+                            const std::function<void(RaceState&)>& adjust) {
+  const RaceChangeScope change(this);
+  bool restored = false;
+  RunGuarded(prompter_, [&] {
+    const LoadedRaceView view = LoadRace(race_, copy.toStdString(), random_, notifier_, *this);
+    if (adjust)
+      adjust(race_);
+    if (ownFile.isEmpty()) {
+      raceFile_.clear();
+      raceFileStamp_ = FileStamp();
+      emit RaceFileChanged();
+    } else {
+      RememberRaceFile(ownFile, StampOf(ownFile));
+    }
+    if (view.ScoreCaption)
+      SetScoreCaption(*view.ScoreCaption);
+    if (wizard_)
+      wizard_->ShowLoadedRace(view);
+    RefreshRaceDisplays();
+    emit RaceReplaced();
+    MarkRaceChanged();
+    restored = true;
+  });
+  return restored;
 }
 
 void TMainForm::Save_Race_ButtonClick() {
@@ -651,6 +741,9 @@ void TMainForm::Save_Race_ButtonClick() {
       return;
     const QString written = QString::fromStdString(SaveRace(race_, path.toStdString()));
     RememberRaceFile(written, StampOf(written));
+    unsaved_ = false;
+    ShowWindowTitle();
+    emit RaceSaved();
   });
 }
 
@@ -670,6 +763,7 @@ QString TMainForm::SaveQuestion(const QString& path) const {
 void TMainForm::RememberRaceFile(const QString& path, const FileStamp& stamp) {
   raceFile_ = QFileInfo(path).absoluteFilePath();
   raceFileStamp_ = stamp;
+  ShowWindowTitle();
   emit RaceFileChanged();
 }
 
@@ -677,6 +771,8 @@ void TMainForm::NewRaceCreated() {
   raceFile_.clear();
   raceFileStamp_ = FileStamp();
   emit RaceFileChanged();
+  emit RaceReplaced();
+  MarkRaceChanged();
 }
 
 void TMainForm::Results_ButtonClick() {
@@ -731,7 +827,14 @@ void TMainForm::Awards1Click() {
 void TMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Coming back from minimised is not a new showing.
-  if (!event->spontaneous() && !startupRaceFile_.isEmpty())
+  if (event->spontaneous())
+    return;
+  if (firstShowHook_) {
+    const std::function<bool()> hook = std::exchange(firstShowHook_, nullptr);
+    if (hook())
+      return;
+  }
+  if (!startupRaceFile_.isEmpty())
     LoadRaceFile(startupRaceFile_);
 }
 
@@ -746,6 +849,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   AutomaticProgression_Timer->stop();
   TimerControl_Timer->stop();
   timerControl_.Stop();
+  emit ExitConfirmed();
   event->accept();
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "race_random.h"
 #include "race_types.h"
 #include "timer_control.h"
+#include "timer_line_outcome.h"
 #include "window_links.h"
 
 class QCheckBox;
@@ -76,14 +78,43 @@ class TMainForm : public QWidget, public MainWindowLink {
   void SetStartupRaceFile(const QString& path) { startupRaceFile_ = path; }
 
   bool TimerRunning() const { return timerControl_.TimerRunning(); }
+  // The times a timer line would record now, as the timer's control reads
+  // it (a timer that sends one car a line completes its heat with it).
+  std::optional<std::vector<Currency>> TimesTheTimerLineWouldRecord(const std::string& line) const {
+    return timerControl_.TimesTheLineWouldRecord(line);
+  }
 
   // What the race day tools work with.
   RaceState& Race() { return race_; }
+  RaceRandom& Random() { return random_; }
   Prompter& Prompts() { return prompter_; }
   TimerControl& Timer() { return timerControl_; }
   // A tool changed the race (a heat discarded, a racer withdrawn…): the
   // displays show it and RaceChanged tells the ones that keep it safe.
-  void NoteRaceChanged();
+  void NoteRaceChanged() override;
+  // True while the race has changes that are not saved to its file.
+  bool HasUnsavedChanges() const { return unsaved_; }
+  // The window title shows the race's file name and a mark while changes
+  // are unsaved; off, the title stays as start-up set it.
+  void SetTitleShowsFile(bool on);
+  // True between BeginRaceChange and its EndRaceChange: the race may be
+  // half changed (a race being loaded still has the old one's history).
+  bool InRaceChange() const { return raceChanges_ > 0; }
+
+  // Asked before a timer line that would record a result goes into the
+  // race; false keeps the result out and the heat stays started. Unset,
+  // every result records.
+  using TimerResultCheck = std::function<bool(const std::string& line)>;
+  void SetTimerResultCheck(TimerResultCheck check) { timerResultCheck_ = std::move(check); }
+  // Runs once, when the window is first shown, before the start-up race
+  // file; true when it put a race in place, and the file is not loaded then.
+  void SetFirstShowHook(std::function<bool()> hook) { firstShowHook_ = std::move(hook); }
+  // Shows a race read from `copy`, a copy of the race whose own file is
+  // `ownFile` (empty: none), as Load shows a file; `adjust` runs on it
+  // before it is shown. It counts as not saved to its file. A copy that
+  // cannot be read is told and the race on show stays; false then.
+  bool RestoreRace(const QString& copy, const QString& ownFile,
+                   const std::function<void(RaceState&)>& adjust);
 
   // MainWindowLink.
   void InitRaceDisplays() override;
@@ -132,6 +163,18 @@ class TMainForm : public QWidget, public MainWindowLink {
   void RaceChanged();
   // The race's own file changed: loaded, saved, or none for a new race.
   void RaceFileChanged();
+  // Another race is on show (created, loaded or restored); its RaceChanged
+  // follows.
+  void RaceReplaced();
+  // The race was written to RaceFile().
+  void RaceSaved();
+  // A timer line was handled (lines that wait for a message are handled
+  // when it closes), with what it did.
+  void TimerLineHandled(const std::string& line, const velmora::TimerLineOutcome& outcome);
+  // The user answered Yes to the exit question: the program ends normally.
+  void ExitConfirmed();
+  // A change of the race is over (after its RaceChanged, if any).
+  void RaceChangeEnded();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -184,6 +227,11 @@ class TMainForm : public QWidget, public MainWindowLink {
   // The question before writing the race to `path`, or none.
   QString SaveQuestion(const QString& path) const;
   void RememberRaceFile(const QString& path, const FileStamp& stamp);
+  // The race's content changed: unsaved, and RaceChanged once the change
+  // (BeginRaceChange … EndRaceChange) is over.
+  void MarkRaceChanged();
+  // The caption, the race's file name and a mark while changes are unsaved.
+  void ShowWindowTitle();
 
   RaceState& race_;
   RaceRandom& random_;
@@ -231,6 +279,11 @@ class TMainForm : public QWidget, public MainWindowLink {
   std::deque<std::optional<std::string>> pending_;
   QString raceFile_;
   FileStamp raceFileStamp_;  // the race file as it was after the last load or save
+  bool unsaved_ = false;
+  bool titleShowsFile_ = false;
+  bool raceChangedPending_ = false;
+  TimerResultCheck timerResultCheck_;
+  std::function<bool()> firstShowHook_;
 };
 
 }  // namespace velmora

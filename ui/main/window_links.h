@@ -34,6 +34,10 @@ class MainWindowLink : public RaceDisplays {
   // Race creation put a new race in place of the one on show: it belongs to
   // no file until it is saved.
   virtual void NewRaceCreated() {}
+
+  // A window changed the race's content (typed times recorded): the
+  // displays show it, and the main window tells who keeps the race safe.
+  virtual void NoteRaceChanged() { RefreshRaceDisplays(); }
 };
 
 // Begin and End of a race change around a scope; a null link does nothing.

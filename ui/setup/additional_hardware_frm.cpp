@@ -59,13 +59,14 @@ TAdditionalHardware_Frm::TAdditionalHardware_Frm(Prompter& prompter, RaceState& 
     const int y = 62 + 25 * k;
     QLabel* name = AddLabel(LightTree_GroupBox, nullptr, lights[k], 10, y + 4);
     const std::string objectName = "PinCombo" + std::to_string(k + 1);
-    PinCombos[k] =
-        AddList(LightTree_GroupBox, objectName.c_str(), ListItems(PinListNames()), k + 1, {100, y, 70, 22});
+    PinCombos[k] = AddList(LightTree_GroupBox, objectName.c_str(), ListItems(PinListNames()), k + 1,
+                           {100, y, 70, 22});
     name->setBuddy(PinCombos[k]);
   }
   Interval_Lable =
       AddLabel(LightTree_GroupBox, "Interval_Lable", QStringLiteral("Interval"), 10, 218);
-  TimeCombo = AddList(LightTree_GroupBox, "TimeCombo", ListItems(DurationListNames()), 2, {100, 214, 70, 22});
+  TimeCombo = AddList(LightTree_GroupBox, "TimeCombo", ListItems(DurationListNames()), 2,
+                      {100, 214, 70, 22});
   LightTreeTest_Button = AddButton(LightTree_GroupBox, "LightTreeTest_Button",
                                    QStringLiteral("Test"), {100, 242, 70, 25});
 
@@ -76,11 +77,12 @@ TAdditionalHardware_Frm::TAdditionalHardware_Frm(Prompter& prompter, RaceState& 
                                            QStringLiteral("Use Solenoid Start"), {10, 20, 145, 18});
   SolenoidPin_Label =
       AddLabel(Solenoid_GroupBox, "SolenoidPin_Label", QStringLiteral("Pin"), 10, 50);
-  Solenoid_ComboBox =
-      AddList(Solenoid_GroupBox, "Solenoid_ComboBox", ListItems(PinListNames()), 0, {70, 46, 78, 22});
+  Solenoid_ComboBox = AddList(Solenoid_GroupBox, "Solenoid_ComboBox", ListItems(PinListNames()), 0,
+                              {70, 46, 78, 22});
   Duration_Label =
       AddLabel(Solenoid_GroupBox, "Duration_Label", QStringLiteral("Duration"), 10, 80);
-  Duration_ComboBox = AddList(Solenoid_GroupBox, "Duration_ComboBox", ListItems(DurationListNames()), 1, {70, 76, 78, 22});
+  Duration_ComboBox = AddList(Solenoid_GroupBox, "Duration_ComboBox",
+                              ListItems(DurationListNames()), 1, {70, 76, 78, 22});
   SolenoidTest_Button = AddButton(Solenoid_GroupBox, "SolenoidTest_Button", QStringLiteral("Test"),
                                   {70, 108, 78, 25});
 

@@ -14,6 +14,7 @@
 #include "race_schedule.h"
 #include "race_setup_frm.h"
 #include "racers_frm.h"
+#include "racers_roster.h"
 #include "schedule_setup_frm.h"
 #include "track_setup_frm.h"
 
@@ -117,6 +118,10 @@ TSetup_Form::TSetup_Form(RaceState& race, RaceRandom& random, Prompter& prompter
   connect(Schedule_Button, &QPushButton::clicked, this,
           [this] { Guarded([this] { Schedule_ButtonClick(); }); });
 
+  connect(Racers_Frm1, &TRacers_Frm::RosterGroupsRead, this, [this](const QStringList& groups) {
+    AddRosterGroups(*Race_Setup_Frm1, *Racers_Frm1, groups);
+  });
+
   RouteStep(Track_Setup_Frm1, Customize_Button);
   RouteStep(Customize_Frm1, AdditionalHardware_Button);
   RouteStep(AdditionalHardware_Frm1, Race_Setup_Button);
@@ -186,7 +191,9 @@ RaceSetup TSetup_Form::ReadSetup() const {
 }
 
 void TSetup_Form::Finish_ButtonClick() {
-  const RaceSetup setup = ReadSetup();
+  RaceSetup setup = ReadSetup();
+  if (review_)
+    review_(setup);
   PrompterNotifier notifier(prompter_);
   // Until the new race is in place a timer line still belongs to the race on
   // show. From then on, until the new race is shown, lines and the
@@ -194,15 +201,15 @@ void TSetup_Form::Finish_ButtonClick() {
   std::optional<RaceChangeScope> change;
   // The wizard closes as soon as the new race is in place, so that messages
   // about the race's groups appear over the main window.
-  const CreateRaceResult result =
-      CreateRace(race_, setup, ReadScheduleLines, random_, notifier, [this, &change](const CreateRaceResult& created) {
-        change.emplace(main_);
-        if (main_) {
-          main_->NewRaceCreated();
-          main_->SetScoreCaption(created.ScoreCaption);
-        }
-        close();
-      });
+  const CreateRaceResult result = CreateRace(race_, setup, ReadScheduleLines, random_, notifier,
+                                             [this, &change](const CreateRaceResult& created) {
+                                               change.emplace(main_);
+                                               if (main_) {
+                                                 main_->NewRaceCreated();
+                                                 main_->SetScoreCaption(created.ScoreCaption);
+                                               }
+                                               close();
+                                             });
   if (!result.CloseWizard)
     return;
   if (!result.InitDisplays) {

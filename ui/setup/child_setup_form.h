@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "child_window.h"
 #include "prompter.h"
@@ -49,6 +50,11 @@ class TSetup_Form : public ChildWindow, public SetupWizardLink {
   // Every control's value as race creation reads it.
   RaceSetup ReadSetup() const;
 
+  // Runs at Finish on the values read, before the race is made; it may ask
+  // and change them (check-in leaves out the racers not here).
+  using SetupReview = std::function<void(RaceSetup&)>;
+  void SetSetupReview(SetupReview review) { review_ = std::move(review); }
+
   // The page on show.
   TWizardPage* CurrentPage() const;
 
@@ -90,6 +96,7 @@ class TSetup_Form : public ChildWindow, public SetupWizardLink {
   Prompter& prompter_;
   MainWindowLink* main_ = nullptr;
   std::array<TWizardPage*, 6> pages_{};
+  SetupReview review_;
 };
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include "race_file.h"
 #include "racer_list.h"
 #include "racer_rows.h"
+#include "roster_file.h"
 #include "save_dialog.h"
 #include "string_grid.h"
 #include "text_case.h"
@@ -18,7 +19,8 @@
 namespace velmora {
 namespace {
 
-const char* const kRacerListFilter = "Velmora Racer List|*.vrl";
+// The racer list first, as the dialogs open on it; spreadsheets beside it.
+const char* const kRacerListFilter = "Velmora Racer List|*.vrl|CSV spreadsheet|*.csv";
 const char* const kClearQuestion = "Are you sure you want to clear all racers?";
 
 // The page's grid as the racer row rules see it.
@@ -194,9 +196,13 @@ void TRacers_Frm::Clear_Racers_ButtonClick() {
 void TRacers_Frm::Save_Racer_List_ButtonClick() {
   const QString path = ChooseSaveFile(
       prompter_, QLatin1String(kRacerListFilter), QString(), QStringLiteral("SaveDialog1"),
-      [](const QString& chosen) { return FromFileName(RacerListPath(ToFileName(chosen))); });
+      [](const QString& chosen) { return FromFileName(RosterFilePath(ToFileName(chosen))); });
   if (path.isEmpty())
     return;
+  if (IsCsvPath(ToFileName(path))) {
+    SaveRosterCsv(ToFileName(path), RosterCsvRows());
+    return;
+  }
   std::vector<RacerListRow> rows;
   for (int row = 1; row < Racer_StringGrid->RowCount(); ++row) {
     rows.push_back(RacerListRow{ToRaceText(Racer_StringGrid->Cell(kRacerCarName, row)),
@@ -213,7 +219,11 @@ void TRacers_Frm::Load_Racer_List_ButtonClick() {
     return;
   // Read completely before the grid changes: a file that cannot be read
   // leaves the rows as they were.
-  ShowRacerList(LoadRacerList(ToFileName(path)));
+  const RosterFile file = LoadRosterFile(ToFileName(path));
+  if (file.Csv)
+    ShowRoster(file.Sheet);
+  else
+    ShowRacerList(file.List);
 }
 
 void TRacers_Frm::StartEmptyList(bool keepGroups) {

@@ -19,6 +19,8 @@ namespace velmora {
 struct LoadedRaceView;
 struct LoadedRacerListRow;
 struct RaceSetup;
+struct Roster;
+struct RosterCsvRow;
 class TStringGrid;
 
 class TRacers_Frm : public TWizardPage {
@@ -64,6 +66,10 @@ class TRacers_Frm : public TWizardPage {
   QPushButton* Save_Racer_List_Button;
   QPushButton* Load_Racer_List_Button;
 
+ signals:
+  // A spreadsheet loaded into the grid named these groups, each once.
+  void RosterGroupsRead(const QStringList& groups);
+
  private:
   void EditChange(RacerColumn column, const QLineEdit* edit);
   void Groups_ComboBoxChange();
@@ -78,6 +84,10 @@ class TRacers_Frm : public TWizardPage {
   void StartEmptyList(bool keepGroups);
   bool showingGroup_ = false;  // the page sets the group choice itself
   void ShowRacerList(const std::vector<LoadedRacerListRow>& racers);
+  // Spreadsheets (racers_roster.cpp): the rows of a CSV roster replace the
+  // grid's whole, groups included; the grid's racers as CSV rows.
+  void ShowRoster(const Roster& roster);
+  std::vector<RosterCsvRow> RosterCsvRows() const;
 };
 
 }  // namespace velmora

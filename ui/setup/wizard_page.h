@@ -8,11 +8,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <string>
-#include <vector>
 #include <QWidget>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "prompter.h"
 

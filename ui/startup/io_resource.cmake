@@ -11,5 +11,14 @@ add_custom_command(
   COMMENT "Embedding the port library as the IO resource"
   VERBATIM)
 set_source_files_properties(${VELMORA_IO_RESOURCE_FILE} PROPERTIES GENERATED TRUE)
-qt_add_resources(velmora_ui "io" PREFIX "/DLL" BASE ${VELMORA_IO_RESOURCE_DIR}
-                 FILES ${VELMORA_IO_RESOURCE_FILE} OPTIONS -no-compress)
+qt_add_resources(
+  velmora_ui
+  "io"
+  PREFIX
+  "/DLL"
+  BASE
+  ${VELMORA_IO_RESOURCE_DIR}
+  FILES
+  ${VELMORA_IO_RESOURCE_FILE}
+  OPTIONS
+  -no-compress)

@@ -7,10 +7,12 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cstdio>
 #include <exception>
 
 #include "app_look.h"
 #include "app_windows.h"
+#include "audience_displays.h"
 #include "main_unit.h"
 #include "prompter.h"
 #include "splash.h"
@@ -33,19 +35,33 @@ void ShowSplash(Tsplash& splash) {
   }
 }
 
+// The web display the command line asked for: its address on the terminal
+// for whoever started the program there, a failure told as well.
+void StartWebDisplay(TAudienceDisplays& displays, const QString& address, Prompter& prompter) {
+  QString problem;
+  if (displays.StartWebDisplay(address, &problem)) {
+    std::printf("Web display: %s\n", qPrintable(displays.WebDisplay().Url()));
+    std::fflush(stdout);
+  } else {
+    std::fprintf(stderr, "velmora: %s\n", qPrintable(problem));
+    prompter.Error(problem);
+  }
+}
+
 }  // namespace
 
-std::unique_ptr<AppWindows> StartVelmora(const ProgramObjects& objects, const QString& raceFile) {
+std::unique_ptr<AppWindows> StartVelmora(const ProgramObjects& objects,
+                                         const LaunchOptions& launch) {
   // The title message boxes carry.
   QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velmora-256.png")));
   SetApplicationLook();
 
-  auto windows =
-      std::make_unique<AppWindows>(objects.race, objects.random, objects.prompter, objects.link,
-                                   objects.port, objects.clock, objects.reportServices);
+  auto windows = std::make_unique<AppWindows>(objects.race, objects.random, objects.prompter,
+                                              objects.link, objects.port, objects.clock,
+                                              objects.reportServices, objects.raceDayFolders);
   TMainForm& mainForm = windows->MainForm();
-  mainForm.SetStartupRaceFile(raceFile);
+  mainForm.SetStartupRaceFile(launch.RaceFile);
   mainForm.hide();
 
   Tsplash& splash = windows->Splash();
@@ -57,11 +73,13 @@ std::unique_ptr<AppWindows> StartVelmora(const ProgramObjects& objects, const QS
     return nullptr;
   }
   splash.repaint();
+  if (!launch.WebDisplay.isEmpty())
+    StartWebDisplay(windows->AudienceDisplays(), launch.WebDisplay, objects.prompter);
   return windows;
 }
 
-int RunVelmora(const ProgramObjects& objects, const QString& raceFile) {
-  const std::unique_ptr<AppWindows> windows = StartVelmora(objects, raceFile);
+int RunVelmora(const ProgramObjects& objects, const LaunchOptions& launch) {
+  const std::unique_ptr<AppWindows> windows = StartVelmora(objects, launch);
   if (!windows)
     return 1;
   return QApplication::exec();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app_windows.h"
+#include "launch_options.h"
 
 namespace velmora {
 
@@ -23,17 +24,23 @@ struct ProgramObjects {
   Clock& clock;
   // The desktop and the printer the report windows use; unset: the real ones.
   ReportServices reportServices{};
+  // Where the race day tools keep the recovery copy and the timer log;
+  // unset: nowhere (the program passes the user's folders).
+  RaceDayFolders raceDayFolders{};
 };
 
 // Everything before the message loop: the title "Velmora 1.1.2", the
 // windows, the main window hidden, the splash shown with its start-up tasks
-// run and its timer started. `raceFile` is the first command-line argument
-// (empty: none). When "io.dll" cannot be created the error is shown and the
-// result is null: the program stops.
-std::unique_ptr<AppWindows> StartVelmora(const ProgramObjects& objects, const QString& raceFile);
+// run and its timer started. `launch` holds the race file named on the
+// command line (empty: none) and whether the web display serves from the
+// start (a failure to start it is told; the program goes on). When "io.dll"
+// cannot be created the error is shown and the result is null: the program
+// stops.
+std::unique_ptr<AppWindows> StartVelmora(const ProgramObjects& objects,
+                                         const LaunchOptions& launch);
 
 // StartVelmora, then the message loop until the main window closes; the
 // program's exit status (1 when start-up stopped).
-int RunVelmora(const ProgramObjects& objects, const QString& raceFile);
+int RunVelmora(const ProgramObjects& objects, const LaunchOptions& launch);
 
 }  // namespace velmora

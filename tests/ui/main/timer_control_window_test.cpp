@@ -9,10 +9,10 @@
 #include "app_look.h"
 #include "main_window_harness.h"
 #include "qt_timer_link.h"
+#include "race_preferences.h"
 #include "race_schedule.h"
 #include "simulator_process.h"
 #include "system_clock.h"
-#include "timer_preferences.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -39,7 +39,9 @@ class TimerControlWindowTest : public QObject {
 
   void overdueHeatIsForcedAndTold() {
     QSettings().clear();
-    SaveTimerPreferences({.Control = false, .OverdueSeconds = 3});
+    RacePreferences preferences;
+    preferences.TimerOverdueSeconds = 3;
+    StoreRacePreferences(preferences);
     RaceState race;
     RaceRandom random;
     ScriptedPrompter prompter;

@@ -216,14 +216,14 @@ class RacersPageTest : public QObject {
                         "RACER:2\r\nRACERNAME:Ben\r\nCARNAME:Comet\r\nCARNUMBER:22\r\n\r\n"
                         "RACER:3\r\nRACERNAME:Cy\r\nCARNAME:Dart\r\nCARNUMBER:3\r\n\r\n"));
     QCOMPARE(rig_->prompter.Texts(Kind::SaveFile),
-             QStringList{QStringLiteral("Velmora Racer List|*.vrl")});
+             QStringList{QStringLiteral("Velmora Racer List|*.vrl|CSV spreadsheet|*.csv")});
 
     // A longer field first: nothing of it may show up after the load.
     TypeRacers({"X/Xa/9/", "Y/Ya/8/", "Z/Za/7/", "W/Wa/6/"});
     rig_->prompter.QueueOpenFile(Path("teams.txt.vrl"));
     Click(page_->Load_Racer_List_Button);
     QCOMPARE(rig_->prompter.Texts(Kind::OpenFile),
-             QStringList{QStringLiteral("Velmora Racer List|*.vrl")});
+             QStringList{QStringLiteral("Velmora Racer List|*.vrl|CSV spreadsheet|*.csv")});
     QCOMPARE(Rows().size(), 3);
     QCOMPARE(Rows()[1], QStringLiteral("Comet/Ben/22/"));
     QCOMPARE(Rows()[2], QStringLiteral("Dart/Cy/3/"));

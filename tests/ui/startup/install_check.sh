@@ -73,6 +73,10 @@ done
 [ -f "$prefix/share/doc/velmora/docs/user-guide.md" ] && \
   [ -f "$prefix/share/doc/velmora/docs/images/guide/main-race.png" ] ||
   fail "the user guide is not installed beside the README"
+grep -q '^License: GPL-3.0-or-later$' "$prefix/share/doc/velmora/copyright" ||
+  fail "the copyright file does not name the license"
+cmp -s "$prefix/share/doc/velmora/LICENSE" "$(dirname "$0")/../../../LICENSE" ||
+  fail "the license text is not installed"
 
 # The desktop launcher: Velmora in the user's own folder, a relative file
 # name still found from where it was given.

@@ -1,0 +1,2 @@
+// Stands for the storage library's header.
+#pragma once

@@ -1,0 +1,2 @@
+// A Qt header in a library that must build without Qt.
+#include <QString>
