@@ -46,6 +46,7 @@ void Record(RaceState& race, std::vector<double> seconds) {
 TEST(RaceSnapshot, CopiesTheRaceAndTheHeatsAroundTheOneOnShow) {
   RaceState race = TwoRounds();
   race.Cars.Items[1].CarName = "Zo\xEB";  // Latin-1, as old files hold it
+  race.Cars.Items[3].Withdrawn = true;
   Record(race, {3.2, 3.1});
   const RaceSnapshot snapshot = MakeRaceSnapshot(race, {}, 7);
 
@@ -57,6 +58,7 @@ TEST(RaceSnapshot, CopiesTheRaceAndTheHeatsAroundTheOneOnShow) {
   ASSERT_EQ(snapshot.Cars.size(), 4u);  // never the spare car
   EXPECT_EQ(snapshot.Cars[1].CarName, "Zo\xC3\xAB");
   EXPECT_FALSE(snapshot.Cars[1].Withdrawn);
+  EXPECT_TRUE(snapshot.Cars[3].Withdrawn);
   ASSERT_EQ(snapshot.Rounds.size(), 2u);
   ASSERT_EQ(snapshot.Rounds[0].Heats.size(), 2u);  // never the spare heat
   const SnapshotHeat& raced = snapshot.Rounds[0].Heats[0];
