@@ -47,24 +47,15 @@ void AddGroups(const RaceState& race, int32_t perGroup, std::vector<Award>& awar
 }
 
 // The finals' own order without withdrawn racers or cars without a result;
-// equal results keep sharing a place.
+// equal results share a place.
 void AddFinals(const RaceState& race, std::vector<Award>& awards) {
   const RaceSnapshot snapshot = MakeRaceSnapshot(race, SnapshotOptions{}, 0);
   if (!snapshot.FinalsRaced)
     return;
-  int32_t kept = 0;
-  int32_t lastRoundPlace = 0;
-  int32_t lastPlace = 0;
-  for (const RoundResultRow& row : RoundResults(snapshot, snapshot.FinalsRound)) {
-    if (!row.HasResult || IsWithdrawn(race, row.Car))
-      continue;
-    ++kept;
-    const int32_t place = kept > 1 && row.Place == lastRoundPlace ? lastPlace : kept;
-    if (place > 3)
+  for (const RoundResultRow& row : RoundResultsWithoutWithdrawn(snapshot, snapshot.FinalsRound)) {
+    if (!row.HasResult || row.Place > 3)
       break;
-    awards.push_back({AwardKind::Finals, place, row.Car, -1});
-    lastRoundPlace = row.Place;
-    lastPlace = place;
+    awards.push_back({AwardKind::Finals, row.Place, row.Car, -1});
   }
 }
 
