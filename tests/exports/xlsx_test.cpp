@@ -184,7 +184,7 @@ TEST(Xlsx, AReaderGetsBackEveryCellOfEverySheet) {
   // text, a Latin-1 name arrives as UTF-8, a time is a number.
   const auto& heats = book.cells.at("\"Heats\"");
   EXPECT_EQ(heats.at({2, 6}).value, "\"=HYPERLINK(\\\"http://x\\\")\"");
-  EXPECT_EQ(heats.at({2, 8}).value, "3.1");
+  EXPECT_EQ(heats.at({2, 9}).value, "3.1");
   EXPECT_EQ(book.sheets[2], "\"B\xC3\xA4ren\"");
 }
 
