@@ -100,6 +100,15 @@ ExportTable StandingsTable(const std::string& name, const StandingsList& list) {
   return table;
 }
 
+ExportTable GroupsTable(const RaceStandings& standings) {
+  ExportTable table{"Groups", StandingsColumns(), {}};
+  for (const StandingsList& group : standings.Groups) {
+    for (const StandingsRow& row : group.Rows)
+      table.Rows.push_back(StandingsCells(row));
+  }
+  return table;
+}
+
 std::vector<std::string> HeatsColumns() {
   return {"Round",      "Round Name", "Heat", "Lane",  "Car Number", "Car Name",
           "Racer Name", "Group",      "Time", "Place", "Raced",      "Withdrawn"};

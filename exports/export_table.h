@@ -43,6 +43,11 @@ struct ExportTable {
 std::vector<std::string> StandingsColumns();
 ExportTable StandingsTable(const std::string& name, const StandingsList& list);
 
+// Every group's standings in one table "Groups", group after group in group
+// order, each in its own order (the place column is the place in the
+// group); no rows without groups.
+ExportTable GroupsTable(const RaceStandings& standings);
+
 // Every heat of every round, one row per occupied lane: "Round",
 // "Round Name", "Heat", "Lane", "Car Number", "Car Name", "Racer Name",
 // "Group" (blank without groups), "Time", "Place", "Raced" ("Yes" or "No"),

@@ -42,7 +42,7 @@ class ScopeExit {
   Undo undo_;
 };
 
-// The window as the Part has it, and widened by the choice of certificates.
+// The window as created, and as widened by the choice of certificates.
 constexpr int kWidth = 536;
 constexpr int kHeight = 368;
 constexpr int kChoiceWidth = 200;
@@ -180,7 +180,7 @@ void Tawards_form::MakeChoiceControls() {
   layout->addStretch(1);
   layout->addWidget(note);
 
-  // After the Part's keyboard order, which stays as it is.
+  // After the keyboard order above, which stays as it is.
   QWidget::setTabOrder(PreviewContainer_ScrollBox, Certificates_Button);
   QWidget::setTabOrder(Certificates_Button, OverallPlaces_CheckBox);
   QWidget::setTabOrder(OverallPlaces_CheckBox, GroupPlaces_CheckBox);

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "5th: Racer 6", "1st Tigers: Racer 1", "1st Bears: Racer 2",
                        "1st Finals: Racer 6", "2nd Finals: Racer 5", "3rd Finals: Racer 4"}},
         SelectionCase{"NoKindChosen", Choice(false, false, 3, false), {}, {}}),
-    [](const ::testing::TestParamInfo<SelectionCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SelectionCase>& test) { return test.param.name; });
 
 TEST(AwardSelection, EqualFinalsResultsSharePlacesAndThePodiumStopsAfterThird) {
   RaceState race = GroupRace();

@@ -168,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       {"<TD>8</TD>", "<TD>2</TD>", "<TD>7 (withdrawn)</TD>", "<TD>1</TD>"}},
         WithdrawnCase{"NoName", false, false, false, {"<TD>2</TD>", "<TD>1</TD>"}}),
-    [](const ::testing::TestParamInfo<WithdrawnCase>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<WithdrawnCase>& test) {
+      return std::string(test.param.name);
     });
 
 TEST(DetailedResults, WithdrawnRacersKeepTheirOrderAmongThemselves) {
