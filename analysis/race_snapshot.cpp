@@ -80,6 +80,7 @@ SnapshotCar CopyCar(const TCar& car, const SnapshotOptions& options, size_t grou
     copy.RacerName = ShortRacerName(copy.RacerName);
   copy.CarNumber = RaceTextToUtf8(car.CarNumber);
   copy.Group = car.Group >= 0 && static_cast<size_t>(car.Group) < groupCount ? car.Group : -1;
+  copy.Withdrawn = car.Withdrawn;
   return copy;
 }
 

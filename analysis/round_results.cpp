@@ -98,6 +98,22 @@ std::vector<RoundResultRow> RoundResults(const RaceSnapshot& snapshot, int32_t r
   return rows;
 }
 
+std::vector<RoundResultRow> RoundResultsWithoutWithdrawn(const RaceSnapshot& snapshot,
+                                                         int32_t roundNumber) {
+  std::vector<RoundResultRow> kept;
+  int32_t previousPlace = 0;  // the previous kept row's place in RoundResults
+  for (RoundResultRow row : RoundResults(snapshot, roundNumber)) {
+    const SnapshotCar* car = snapshot.CarAt(row.Car);
+    if (car != nullptr && car->Withdrawn)
+      continue;
+    const bool tied = !kept.empty() && row.Place == previousPlace;
+    previousPlace = row.Place;
+    row.Place = tied ? kept.back().Place : static_cast<int32_t>(kept.size()) + 1;
+    kept.push_back(row);
+  }
+  return kept;
+}
+
 int32_t ResultsRound(const RaceSnapshot& snapshot) {
   const SnapshotRound* round = snapshot.RoundAt(snapshot.OnShow.Round);
   if (round == nullptr)
@@ -111,12 +127,14 @@ namespace {
 
 // The first three of a standings list among the cars that have results,
 // placed in that order.
-std::vector<PodiumPlace> TopThree(const std::vector<SnapshotStanding>& standings) {
+std::vector<PodiumPlace> TopThree(const RaceSnapshot& snapshot,
+                                  const std::vector<SnapshotStanding>& standings) {
   std::vector<PodiumPlace> top;
   for (const SnapshotStanding& standing : standings) {
     if (top.size() == 3)
       break;
-    if (standing.HasResult)
+    const SnapshotCar* car = snapshot.CarAt(standing.Car);
+    if (standing.HasResult && (car == nullptr || !car->Withdrawn))
       top.push_back({static_cast<int32_t>(top.size()) + 1, standing.Car});
   }
   return top;
@@ -128,16 +146,16 @@ Podium PodiumOf(const RaceSnapshot& snapshot) {
   Podium podium;
   podium.Final = snapshot.FinalsRaced;
   if (podium.Final) {
-    for (const RoundResultRow& row : RoundResults(snapshot, snapshot.FinalsRound)) {
+    for (const RoundResultRow& row : RoundResultsWithoutWithdrawn(snapshot, snapshot.FinalsRound)) {
       if (row.Place > 3 || !row.HasResult)
         break;
       podium.Overall.push_back({row.Place, row.Car});
     }
   } else {
-    podium.Overall = TopThree(snapshot.Standings);
+    podium.Overall = TopThree(snapshot, snapshot.Standings);
   }
   for (const SnapshotGroup& group : snapshot.Groups)
-    podium.Groups.push_back({group.Name, TopThree(group.Standings)});
+    podium.Groups.push_back({group.Name, TopThree(snapshot, group.Standings)});
   return podium;
 }
 

@@ -31,6 +31,12 @@ struct RoundResultRow {
 // results keep that order too.
 std::vector<RoundResultRow> RoundResults(const RaceSnapshot& snapshot, int32_t roundNumber);
 
+// RoundResults without the withdrawn racers, placed again among the others
+// (equal results still share a place), so nobody ranks behind a racer who
+// has left.
+std::vector<RoundResultRow> RoundResultsWithoutWithdrawn(const RaceSnapshot& snapshot,
+                                                         int32_t roundNumber);
+
 // The round whose results the audience sees: the round on show, or the one
 // before it while the round on show has no raced heat yet; 0 for none.
 int32_t ResultsRound(const RaceSnapshot& snapshot);
@@ -47,7 +53,7 @@ struct PodiumGroup {
 
 // The first three overall and of each group: from the last raced finals
 // once there is one (Final true), else from the standings of the cars that
-// have results so far.
+// have results so far. Withdrawn racers are never on it.
 struct Podium {
   bool Final = false;
   std::vector<PodiumPlace> Overall;

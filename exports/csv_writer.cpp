@@ -77,11 +77,15 @@ void WriteCsv(const std::string& path, const ExportTable& table) {
   WriteFileAtomic(path, CsvText(table));
 }
 
-std::string HeatsCsvPath(const std::string& path) {
+std::string CsvPathBeside(const std::string& path, const std::string& table) {
   std::string stem = path;
   if (stem.size() >= 4 && LowerAscii(stem.substr(stem.size() - 4)) == ".csv")
     stem.resize(stem.size() - 4);
-  return stem + "-heats.csv";
+  return stem + "-" + table + ".csv";
+}
+
+std::string HeatsCsvPath(const std::string& path) {
+  return CsvPathBeside(path, "heats");
 }
 
 }  // namespace velmora

@@ -30,8 +30,10 @@ std::string CsvText(const ExportTable& table);
 // is); throws FileError "Cannot create file PATH: REASON".
 void WriteCsv(const std::string& path, const ExportTable& table);
 
-// Where the heats go when one export writes both tables: `path` less a
-// final ".csv" (any letter case) with "-heats.csv" added.
+// Where another table goes when one export writes several: `path` less a
+// final ".csv" (any letter case) with "-" + `table` + ".csv" added.
+std::string CsvPathBeside(const std::string& path, const std::string& table);
+// CsvPathBeside(path, "heats").
 std::string HeatsCsvPath(const std::string& path);
 
 }  // namespace velmora

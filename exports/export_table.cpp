@@ -9,6 +9,10 @@ ExportCell PlaceCell(int32_t place) {
   return place > 0 ? ExportCell::OfInteger(place) : ExportCell::Blank();
 }
 
+ExportCell YesNo(bool yes) {
+  return ExportCell::OfText(yes ? "Yes" : "No");
+}
+
 std::vector<ExportCell> StandingsCells(const StandingsRow& row) {
   return {
       PlaceCell(row.Place),
@@ -23,11 +27,12 @@ std::vector<ExportCell> StandingsCells(const StandingsRow& row) {
       ExportCell::OfInteger(row.Wins),
       ExportCell::OfInteger(row.Losses),
       ExportCell::OfTime(row.Score),
+      YesNo(row.Withdrawn),
   };
 }
 
-void AddHeatRows(ExportTable& table, const RaceSnapshot& snapshot, const SnapshotRound& round,
-                 const SnapshotHeat& heat) {
+void AddHeatRows(ExportTable& table, const RaceSnapshot& snapshot, bool hasGroups,
+                 const SnapshotRound& round, const SnapshotHeat& heat) {
   for (size_t lane = 0; lane < heat.Lanes.size(); ++lane) {
     const SnapshotEntry& entry = heat.Lanes[lane];
     const SnapshotCar* car = snapshot.CarAt(entry.Car);
@@ -41,9 +46,13 @@ void AddHeatRows(ExportTable& table, const RaceSnapshot& snapshot, const Snapsho
         ExportCell::OfText(car->CarNumber),
         ExportCell::OfText(car->CarName),
         ExportCell::OfText(car->RacerName),
+        ExportCell::OfText(car->Group >= 0 && hasGroups
+                               ? snapshot.GroupNames[static_cast<size_t>(car->Group)]
+                               : std::string()),
         heat.Raced ? ExportCell::OfTime(entry.Time) : ExportCell::Blank(),
         heat.Raced ? PlaceCell(entry.Place) : ExportCell::Blank(),
-        ExportCell::OfText(heat.Raced ? "Yes" : "No"),
+        YesNo(heat.Raced),
+        YesNo(car->Withdrawn),
     });
   }
 }
@@ -78,8 +87,9 @@ std::string FourDecimals(Currency value) {
 }
 
 std::vector<std::string> StandingsColumns() {
-  return {"Place",        "Place in Group",  "Car Name",       "Racer Name", "Car Number", "Group",
-          "Average Time", "Cumulative Time", "Average Points", "Wins",       "Losses",     "Score"};
+  return {"Place",  "Place in Group", "Car Name",        "Racer Name",     "Car Number",
+          "Group",  "Average Time",   "Cumulative Time", "Average Points", "Wins",
+          "Losses", "Score",          "Withdrawn"};
 }
 
 ExportTable StandingsTable(const std::string& name, const StandingsList& list) {
@@ -90,17 +100,27 @@ ExportTable StandingsTable(const std::string& name, const StandingsList& list) {
   return table;
 }
 
+ExportTable GroupsTable(const RaceStandings& standings) {
+  ExportTable table{"Groups", StandingsColumns(), {}};
+  for (const StandingsList& group : standings.Groups) {
+    for (const StandingsRow& row : group.Rows)
+      table.Rows.push_back(StandingsCells(row));
+  }
+  return table;
+}
+
 std::vector<std::string> HeatsColumns() {
-  return {"Round",    "Round Name", "Heat", "Lane",  "Car Number",
-          "Car Name", "Racer Name", "Time", "Place", "Raced"};
+  return {"Round",      "Round Name", "Heat", "Lane",  "Car Number", "Car Name",
+          "Racer Name", "Group",      "Time", "Place", "Raced",      "Withdrawn"};
 }
 
 ExportTable HeatsTable(const RaceState& race) {
   const RaceSnapshot snapshot = MakeRaceSnapshot(race, SnapshotOptions{}, 0);
   ExportTable table{"Heats", HeatsColumns(), {}};
+  const bool hasGroups = race.GroupsMethod != GroupsMethod::NoGroups;
   for (const SnapshotRound& round : snapshot.Rounds) {
     for (const SnapshotHeat& heat : round.Heats)
-      AddHeatRows(table, snapshot, round, heat);
+      AddHeatRows(table, snapshot, hasGroups, round, heat);
   }
   return table;
 }

@@ -37,15 +37,22 @@ struct ExportTable {
 
 // The columns of every standings table: "Place", "Place in Group",
 // "Car Name", "Racer Name", "Car Number", "Group", "Average Time",
-// "Cumulative Time", "Average Points", "Wins", "Losses", "Score". The place
-// in the group is blank for a car without a group.
+// "Cumulative Time", "Average Points", "Wins", "Losses", "Score",
+// "Withdrawn" ("Yes" or "No"). The place in the group is blank for a car
+// without a group, and both places for a withdrawn racer.
 std::vector<std::string> StandingsColumns();
 ExportTable StandingsTable(const std::string& name, const StandingsList& list);
 
+// Every group's standings in one table "Groups", group after group in group
+// order, each in its own order (the place column is the place in the
+// group); no rows without groups.
+ExportTable GroupsTable(const RaceStandings& standings);
+
 // Every heat of every round, one row per occupied lane: "Round",
 // "Round Name", "Heat", "Lane", "Car Number", "Car Name", "Racer Name",
-// "Time", "Place", "Raced" ("Yes" or "No"). A heat not raced yet has no
-// time and no place.
+// "Group" (blank without groups), "Time", "Place", "Raced" ("Yes" or "No"),
+// "Withdrawn" ("Yes" or "No": the racer has left the race since). A heat
+// not raced yet has no time and no place.
 std::vector<std::string> HeatsColumns();
 ExportTable HeatsTable(const RaceState& race);
 

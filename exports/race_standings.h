@@ -11,8 +11,10 @@
 
 namespace velmora {
 
+// A withdrawn racer has left the race: he is listed after every other racer,
+// in the order among the withdrawn ones the standings give, without a place.
 struct StandingsRow {
-  int32_t Place = 0;       // place in this list, 1-based
+  int32_t Place = 0;       // place in this list, 1-based; 0 for a withdrawn racer
   int32_t GroupPlace = 0;  // place among the cars of the same group; 0 without one
   int32_t Car = 0;         // 0-based index into Cars
   std::string CarName;
@@ -20,6 +22,7 @@ struct StandingsRow {
   std::string CarNumber;
   std::string GroupName;   // empty when the race has no groups or the car none
   bool HasResult = false;  // the car has run in a raced heat (of the finals, there)
+  bool Withdrawn = false;
   Currency AverageTime;
   Currency CumulativeTime;
   Currency AveragePoints;  // the average place

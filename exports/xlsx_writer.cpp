@@ -1,6 +1,11 @@
 #include "xlsx_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <cstdlib>
@@ -72,6 +77,31 @@ std::string SheetNameOf(const std::string& name) {
   return out;
 }
 
+// libxlsxwriter prints its errors on stderr as well as returning them; the
+// error this writer throws is the one the user sees, so while the workbook
+// is made the library's lines go nowhere.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0)
+      dup2(null, STDERR_FILENO);
+    if (null >= 0)
+      close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
 // The temporary folder the workbook is made in before it takes its place.
 class ScratchFolder {
  public:
@@ -124,10 +154,16 @@ class Workbook {
   lxw_workbook* Book() const { return book_; }
   lxw_format* Bold() const { return bold_; }
   lxw_format* Time() const { return time_; }
-  lxw_error Close() {
+  // The error of closing, which writes the file; a system error (a full
+  // disk) is told as the system tells it.
+  std::string Close() {
+    errno = 0;
     const lxw_error error = workbook_close(book_);
+    const int systemError = errno;
     book_ = nullptr;
-    return error;
+    if (error == LXW_NO_ERROR)
+      return {};
+    return systemError != 0 ? std::strerror(systemError) : lxw_strerror(error);
   }
 
  private:
@@ -252,10 +288,13 @@ void WriteXlsx(const std::string& path, const std::vector<ExportTable>& tables) 
   const std::vector<std::string> names = SheetNames(tables);
   ScratchFolder scratch(path);
   {
+    const QuietStderr quiet;
     Workbook book(scratch, path);
     for (size_t t = 0; t < tables.size(); ++t)
       WriteSheet(book, tables[t], names[t], path);
-    Check(book.Close(), path);
+    const std::string error = book.Close();
+    if (!error.empty())
+      CannotCreate(path, error);
   }
   WriteFileAtomic(path, ReadBook(scratch, path));
 }

@@ -100,6 +100,20 @@ std::vector<LaneStatistics> ComputeLaneStatistics(const RaceState& race) {
   return lanes;
 }
 
+std::vector<size_t> RacersWithdrawnLast(const RaceState& race) {
+  std::vector<size_t> order;
+  const size_t racers = RacersInUse(race);
+  order.reserve(racers);
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool withdrawn = pass == 1;
+    for (size_t i = 0; i < racers; ++i) {
+      if (race.Cars.Items[i].Withdrawn == withdrawn)
+        order.push_back(i);
+    }
+  }
+  return order;
+}
+
 std::string HtmlReportFileName(const std::string& fileName) {
   size_t slash = fileName.find_last_of('/');
   size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -219,11 +233,13 @@ void AppendAverageTable(const RaceState& race, std::vector<std::string>& out) {
   const size_t rows = std::min(racers, race.Leaders.Items.size());
   for (size_t k = 0; k < rows; ++k) {
     const TLeader& e = race.Leaders.Items[k];
+    const TCar* car = RacerAt(race, e.CarIndex + 1);
+    const bool withdrawn = car != nullptr && car->Withdrawn;
     out.push_back("<TR>");
-    out.push_back("<TD BGCOLOR=#C0C0C0><STRONG>" + HtmlEscape(e.Name) + "</STRONG></TD>");
+    out.push_back("<TD BGCOLOR=#C0C0C0><STRONG>" + HtmlEscape(e.Name) +
+                  (withdrawn ? kWithdrawnMark : "") + "</STRONG></TD>");
     out.push_back("<TD BGCOLOR=#FFFF00>" + CurrencyToText(e.Score) + "</TD>");
     if (groups) {
-      const TCar* car = RacerAt(race, e.CarIndex + 1);
       out.push_back("<TD BGCOLOR=#C0C0C0>" + (car ? GroupText(race, car->Group) : std::string()) +
                     "</TD>");
     }
@@ -326,13 +342,15 @@ std::vector<std::string> DetailedResultsLines(const RaceState& race,
     if (shown)
       out.push_back("<TD>" + value + "</TD>");
   };
-  const size_t racers = RacersInUse(race);
-  for (size_t i = 0; i < racers; ++i) {
+  for (size_t i : RacersWithdrawnLast(race)) {
     const TCar& car = race.Cars.Items[i];
+    // The mark follows the first name the report shows.
+    const std::string mark = car.Withdrawn ? kWithdrawnMark : "";
     out.push_back("<TR>");
-    cell(o.ShowCarName, HtmlEscape(car.CarName));
-    cell(o.ShowRacerName, HtmlEscape(car.RacerName));
-    cell(o.ShowCarNumber, HtmlEscape(car.CarNumber));
+    cell(o.ShowCarName, HtmlEscape(car.CarName) + mark);
+    cell(o.ShowRacerName, HtmlEscape(car.RacerName) + (o.ShowCarName ? "" : mark));
+    cell(o.ShowCarNumber,
+         HtmlEscape(car.CarNumber) + (o.ShowCarName || o.ShowRacerName ? "" : mark));
     cell(o.ShowAverageTime, CurrencyToText(car.AverageTime));
     cell(o.ShowCumulativeTime, CurrencyToText(car.CumulativeTime));
     cell(o.ShowAveragePoints, CurrencyToText(car.AveragePoints));

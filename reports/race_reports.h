@@ -83,6 +83,14 @@ struct LaneStatistics {
 // One entry per lane, in lane order.
 std::vector<LaneStatistics> ComputeLaneStatistics(const RaceState& race);
 
+// What follows a withdrawn racer's car name wherever racers are listed.
+inline constexpr const char* kWithdrawnMark = " (withdrawn)";
+
+// The 0-based racers (the first RacerCount cars) in the order a list of
+// racers shows them: those still in the race in car order, then the
+// withdrawn ones in car order.
+std::vector<size_t> RacersWithdrawnLast(const RaceState& race);
+
 // The name a report is written to: `fileName` with ".htm" appended unless
 // its extension is exactly ".htm" or ".html" (letter case counts).
 std::string HtmlReportFileName(const std::string& fileName);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace velmora {
 
@@ -139,15 +140,39 @@ void WriteAll(int fd, const std::string& bytes, const std::string& path,
   }
 }
 
-}  // namespace
+// A file written whole under a temporary name beside its target, waiting
+// to take the target's place: until Commit, the target is untouched, and a
+// StagedFile that is not committed removes its temporary.
+class StagedFile {
+ public:
+  StagedFile(const std::string& path, const std::string& bytes, bool unnamed);
+  ~StagedFile() {
+    if (folder_ >= 0) {
+      if (!committed_)
+        unlinkat(folder_, temporary_.c_str(), 0);
+      close(folder_);
+    }
+  }
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
 
-void WriteFileAtomic(const std::string& path, const std::string& bytes) {
-  WriteFileAtomicVia(path, bytes, true);
-}
+  void Commit() {
+    if (renameat(folder_, temporary_.c_str(), folder_, base_.c_str()) != 0)
+      CannotCreate(path_, errno);
+    committed_ = true;
+    fsync(folder_);  // the rename itself lasts
+  }
 
-// Over 80 lines; to be split into named steps like CreateRace.
-// NOLINTNEXTLINE(readability-function-size)
-void WriteFileAtomicVia(const std::string& path, const std::string& bytes, bool unnamed) {
+ private:
+  std::string path_;
+  std::string base_;
+  std::string temporary_;
+  int folder_ = -1;
+  bool committed_ = false;
+};
+
+StagedFile::StagedFile(const std::string& path, const std::string& bytes, bool unnamed)
+    : path_(path) {
   if (path.empty())
     CannotCreate(path, ENOENT);
   const std::string target = FollowLinks(path);
@@ -173,12 +198,12 @@ void WriteFileAtomicVia(const std::string& path, const std::string& bytes, bool 
     mode = 0666 & ~mask;
   }
 
-  const std::string base = BaseOf(target);
-  const std::string temporary = "." + base + ".tmp";
+  base_ = BaseOf(target);
+  temporary_ = "." + base_ + ".tmp";
   Descriptor folder(open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0)
     CannotCreate(path, errno);
-  RemoveOldTemporaries(folder.get(), base);
+  RemoveOldTemporaries(folder.get(), base_);
 
   // An unnamed file gets its name only once it is whole; linking it needs
   // /proc.
@@ -193,9 +218,9 @@ void WriteFileAtomicVia(const std::string& path, const std::string& bytes, bool 
     // Whatever holds the name, a temporary an interrupted save left or
     // something planted there, goes first: unlinking never follows a link,
     // and O_EXCL with O_NOFOLLOW creates a new file or fails.
-    if (unlinkat(folder.get(), temporary.c_str(), 0) != 0 && errno != ENOENT)
+    if (unlinkat(folder.get(), temporary_.c_str(), 0) != 0 && errno != ENOENT)
       CannotCreate(path, errno);
-    fd = openat(folder.get(), temporary.c_str(),
+    fd = openat(folder.get(), temporary_.c_str(),
                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
       CannotCreate(path, errno);
@@ -205,7 +230,7 @@ void WriteFileAtomicVia(const std::string& path, const std::string& bytes, bool 
   auto cleanUp = [&] {
     file.Close();
     if (named)
-      unlinkat(folder.get(), temporary.c_str(), 0);
+      unlinkat(folder.get(), temporary_.c_str(), 0);
   };
   fchmod(file.get(), mode);
   WriteAll(file.get(), bytes, path, cleanUp);
@@ -213,8 +238,9 @@ void WriteFileAtomicVia(const std::string& path, const std::string& bytes, bool 
   if (unnamed) {
     const std::string self = "/proc/self/fd/" + std::to_string(file.get());
     for (int attempt = 0;; ++attempt) {
-      unlinkat(folder.get(), temporary.c_str(), 0);
-      if (linkat(AT_FDCWD, self.c_str(), folder.get(), temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      unlinkat(folder.get(), temporary_.c_str(), 0);
+      if (linkat(AT_FDCWD, self.c_str(), folder.get(), temporary_.c_str(), AT_SYMLINK_FOLLOW) ==
+          0) {
         break;
       }
       if (errno == EEXIST && attempt < 3)
@@ -229,12 +255,31 @@ void WriteFileAtomicVia(const std::string& path, const std::string& bytes, bool 
     cleanUp();
     CannotCreate(path, error);
   }
-  if (renameat(folder.get(), temporary.c_str(), folder.get(), base.c_str()) != 0) {
+  folder_ = dup(folder.get());
+  if (folder_ < 0) {
     int error = errno;
     cleanUp();
     CannotCreate(path, error);
   }
-  fsync(folder.get());  // the rename itself lasts
+}
+
+}  // namespace
+
+void WriteFileAtomic(const std::string& path, const std::string& bytes) {
+  WriteFileAtomicVia(path, bytes, true);
+}
+
+void WriteFileAtomicVia(const std::string& path, const std::string& bytes, bool unnamed) {
+  StagedFile(path, bytes, unnamed).Commit();
+}
+
+void WriteFilesAtomic(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<std::unique_ptr<StagedFile>> staged;
+  staged.reserve(files.size());
+  for (const auto& [path, bytes] : files)
+    staged.push_back(std::make_unique<StagedFile>(path, bytes, true));
+  for (const auto& file : staged)
+    file->Commit();
 }
 
 void WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "errors.h"      // header-only: FileError, ConversionError
@@ -40,6 +41,11 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes);
 // false, ".NAME.tmp" beside the target, where the next save replaces one
 // left behind. Leftovers ".NAME.tmp-XXXXXX" of earlier versions are removed.
 void WriteFileAtomicVia(const std::string& path, const std::string& bytes, bool unnamed);
+// Several files as one: each is written whole beside its target first, and
+// only when all are written do they take their targets' places, so a
+// failure (a full disk, a refused target) leaves every target as it was.
+// Throws FileError naming the file that failed.
+void WriteFilesAtomic(const std::vector<std::pair<std::string, std::string>>& files);
 
 // One heat row of a schedule as Heatsmith holds it: the text of each lane
 // cell, lane 1 first.

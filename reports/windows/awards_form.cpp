@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPrinter>
+#include <QVBoxLayout>
 
 #include "option_controls.h"
 
@@ -41,6 +42,11 @@ class ScopeExit {
   Undo undo_;
 };
 
+// The window as created, and as widened by the choice of certificates.
+constexpr int kWidth = 536;
+constexpr int kHeight = 368;
+constexpr int kChoiceWidth = 200;
+
 // Indices in the colour lists.
 constexpr int kBlack = 1;
 constexpr int kBlue = 2;
@@ -60,7 +66,7 @@ Tawards_form::Tawards_form(RaceState& race, Prompter& prompter, PrinterSource& p
   setObjectName(QStringLiteral("awards_form"));
   setWindowTitle(QStringLiteral("Awards"));
   setWindowFlags(DialogWindowFlags());
-  setFixedSize(536, 368);
+  setFixedSize(kWidth, kHeight);
 
   ThumbnailPreview = new TThumbnailPreview(this);
   ThumbnailPreview->setObjectName(QStringLiteral("ThumbnailPreview"));
@@ -118,10 +124,89 @@ Tawards_form::Tawards_form(RaceState& race, Prompter& prompter, PrinterSource& p
   QWidget::setTabOrder(PrintAll, ThumbnailPreview);
   QWidget::setTabOrder(ThumbnailPreview, PreviewContainer_ScrollBox);
 
+  MakeChoiceControls();
+
   connect(GenerateAwards_Button, &QPushButton::clicked, this,
           &Tawards_form::GenerateAwards_ButtonClick);
   connect(PrintCurrent, &QPushButton::clicked, this, &Tawards_form::PrintCurrentClick);
   connect(PrintAll, &QPushButton::clicked, this, &Tawards_form::PrintAllClick);
+}
+
+void Tawards_form::MakeChoiceControls() {
+  // In the free space between Generate Awards and Print.
+  Certificates_Button = PlacedButton(this, "Certificates_Button", QStringLiteral("Certificates >>"),
+                                     392, 260, 99, 25);
+  Certificates_Button->setCheckable(true);
+  Certificates_Button->setToolTip(QStringLiteral("Choose which certificates to make"));
+
+  Certificates_GroupBox = new QGroupBox(QStringLiteral("Certificates"), this);
+  Certificates_GroupBox->setObjectName(QStringLiteral("Certificates_GroupBox"));
+  Certificates_GroupBox->setGeometry(kWidth, 8, kChoiceWidth - 8, kHeight - 16);
+  Certificates_GroupBox->hide();
+  const auto check = [this](const char* name, const QString& caption, bool ticked) {
+    auto* box = new QCheckBox(caption, Certificates_GroupBox);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(ticked);
+    return box;
+  };
+  OverallPlaces_CheckBox = check("OverallPlaces_CheckBox", QStringLiteral("Overall places"), true);
+  GroupPlaces_CheckBox =
+      check("GroupPlaces_CheckBox", QStringLiteral("Places in each group"), false);
+  PerGroup_Label = new QLabel(QStringLiteral("How many per group"), Certificates_GroupBox);
+  PerGroup_Label->setObjectName(QStringLiteral("PerGroup_Label"));
+  PerGroup_SpinBox = new QSpinBox(Certificates_GroupBox);
+  PerGroup_SpinBox->setObjectName(QStringLiteral("PerGroup_SpinBox"));
+  PerGroup_SpinBox->setRange(0, 9999);
+  PerGroup_SpinBox->setSpecialValueText(QStringLiteral("All"));
+  PerGroup_SpinBox->setValue(3);
+  PerGroup_SpinBox->setEnabled(false);
+  PerGroup_Label->setBuddy(PerGroup_SpinBox);
+  PerGroup_Label->setEnabled(false);
+  FinalsPodium_CheckBox = check("FinalsPodium_CheckBox", QStringLiteral("Finals podium"), false);
+  auto* note =
+      new QLabel(QStringLiteral("Withdrawn racers get no certificate."), Certificates_GroupBox);
+  note->setObjectName(QStringLiteral("Certificates_Note_Label"));
+  note->setWordWrap(true);
+
+  auto* layout = new QVBoxLayout(Certificates_GroupBox);
+  layout->addWidget(OverallPlaces_CheckBox);
+  layout->addWidget(GroupPlaces_CheckBox);
+  auto* perGroup = new QVBoxLayout;
+  perGroup->setContentsMargins(20, 0, 0, 0);
+  perGroup->addWidget(PerGroup_Label);
+  perGroup->addWidget(PerGroup_SpinBox);
+  layout->addLayout(perGroup);
+  layout->addWidget(FinalsPodium_CheckBox);
+  layout->addStretch(1);
+  layout->addWidget(note);
+
+  // After the keyboard order above, which stays as it is.
+  QWidget::setTabOrder(PreviewContainer_ScrollBox, Certificates_Button);
+  QWidget::setTabOrder(Certificates_Button, OverallPlaces_CheckBox);
+  QWidget::setTabOrder(OverallPlaces_CheckBox, GroupPlaces_CheckBox);
+  QWidget::setTabOrder(GroupPlaces_CheckBox, PerGroup_SpinBox);
+  QWidget::setTabOrder(PerGroup_SpinBox, FinalsPodium_CheckBox);
+
+  connect(Certificates_Button, &QPushButton::toggled, this,
+          &Tawards_form::Certificates_ButtonToggled);
+  connect(GroupPlaces_CheckBox, &QCheckBox::toggled, PerGroup_SpinBox, &QWidget::setEnabled);
+  connect(GroupPlaces_CheckBox, &QCheckBox::toggled, PerGroup_Label, &QWidget::setEnabled);
+}
+
+void Tawards_form::Certificates_ButtonToggled(bool shown) {
+  Certificates_Button->setText(shown ? QStringLiteral("Certificates <<")
+                                     : QStringLiteral("Certificates >>"));
+  setFixedSize(shown ? kWidth + kChoiceWidth : kWidth, kHeight);
+  Certificates_GroupBox->setVisible(shown);
+}
+
+AwardChoice Tawards_form::ChosenAwards() const {
+  AwardChoice choice;
+  choice.OverallPlaces = OverallPlaces_CheckBox->isChecked();
+  choice.GroupPlaces = GroupPlaces_CheckBox->isChecked();
+  choice.PerGroup = PerGroup_SpinBox->value();
+  choice.FinalsPodium = FinalsPodium_CheckBox->isChecked();
+  return choice;
 }
 
 CertificateStyle Tawards_form::ChosenStyle() const {
@@ -149,9 +234,15 @@ void Tawards_form::GenerateAwards_ButtonClick() {
     // The race may change while events are handled between pages (a timer
     // line, a loaded file); the certificates print the race as it was when
     // the button was pressed.
-    const CertificateSet set = CertificatesOf(race_, today_());
-    if (set.Entries.empty())
+    const AwardChoice choice = ChosenAwards();
+    const CertificateSet set = CertificatesOf(race_, today_(), choice);
+    if (set.Entries.empty()) {
+      // The preview keeps what it showed; a choice that makes nothing says why.
+      const std::string reason = NoAwardsReason(race_, choice);
+      if (!reason.empty())
+        prompter_.Information(QString::fromStdString(reason));
       return;
+    }
     const CertificateStyle style = ChosenStyle();
     SetGenerating(true);
     const ScopeExit done([this] {

@@ -1,13 +1,20 @@
 // "Awards": one award certificate per racer in standings order, shown in a
 // page preview with a strip of thumbnails, and printed on the default
 // printer. Shown beside the main window, which stays enabled.
+//
+// "Certificates >>" widens the window to show which certificates to make:
+// overall places (ticked), places in each group and how many per group, and
+// the finals podium. Withdrawn racers never get one.
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 
 #include <functional>
 
@@ -52,12 +59,26 @@ class Tawards_form : public ChildWindow {
   QPushButton* PrintCurrent;
   QPushButton* PrintAll;
 
+  // The choice of certificates, beside the controls above.
+  QPushButton* Certificates_Button;  // checkable; shows Certificates_GroupBox
+  QGroupBox* Certificates_GroupBox;
+  QCheckBox* OverallPlaces_CheckBox;
+  QCheckBox* GroupPlaces_CheckBox;
+  QLabel* PerGroup_Label;
+  QSpinBox* PerGroup_SpinBox;  // 0 shows "All"
+  QCheckBox* FinalsPodium_CheckBox;
+
+  // What the choice controls say.
+  AwardChoice ChosenAwards() const;
+
  public slots:
   void GenerateAwards_ButtonClick();
   void PrintCurrentClick();
   void PrintAllClick();
+  void Certificates_ButtonToggled(bool shown);
 
  private:
+  void MakeChoiceControls();
   CertificateStyle ChosenStyle() const;
   void SetGenerating(bool generating);
   void Print(int first, int last);

@@ -111,20 +111,16 @@ void RegisterCertificateFonts() {
   });
 }
 
-CertificateSet CertificatesOf(const RaceState& race, const QDate& date) {
+CertificateSet CertificatesOf(const RaceState& race, const QDate& date, const AwardChoice& choice) {
   CertificateSet set;
   set.RaceName = displays::ToDisplayText(race.RaceName);
   set.Date = CertificateDateText(date);
-  const int64_t count = std::min<int64_t>(race.RacerCount, race.Leaders.Items.size());
-  for (int64_t i = 0; i < count; ++i) {
-    const TLeader& leader = race.Leaders.Items[static_cast<size_t>(i)];
+  for (const Award& award : SelectAwards(race, choice)) {
     CertificateEntry entry;
-    entry.Place = OrdinalText(static_cast<int>(i + 1));
-    if (leader.CarIndex >= 0 && leader.CarIndex < race.RacerCount &&
-        static_cast<size_t>(leader.CarIndex) < race.Cars.Items.size()) {
-      const TCar& car = race.Cars.Items[static_cast<size_t>(leader.CarIndex)];
-      entry.RacerName = displays::ToDisplayText(car.RacerName);
-      entry.CarName = displays::ToDisplayText(car.CarName);
+    entry.Place = displays::ToDisplayText(AwardPlaceText(race, award));
+    if (const TCar* car = CarAt(race, award.Car + 1)) {
+      entry.RacerName = displays::ToDisplayText(car->RacerName);
+      entry.CarName = displays::ToDisplayText(car->CarName);
     }
     set.Entries.push_back(std::move(entry));
   }

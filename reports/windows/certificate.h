@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "award_selection.h"
 #include "race_types.h"
 
 namespace velmora {
@@ -34,7 +35,7 @@ QString OrdinalText(int number);
 void RegisterCertificateFonts();
 
 struct CertificateEntry {
-  QString Place;  // "1st"
+  QString Place;  // "1st", "1st Tigers", "1st Finals"
   QString RacerName;
   QString CarName;
 };
@@ -45,13 +46,14 @@ struct CertificateEntry {
 struct CertificateSet {
   QString RaceName;
   QString Date;
-  std::vector<CertificateEntry> Entries;  // standings order, best first
+  std::vector<CertificateEntry> Entries;  // in printing order
 };
 
-// One entry per racer in standings order (the first RacerCount leaders). A
-// leader whose car is not a racer prints empty names rather than reading
-// past the race's lists.
-CertificateSet CertificatesOf(const RaceState& race, const QDate& date);
+// One entry per award SelectAwards chooses, in its order; by default one per
+// racer still in the race, in standings order. An award that names no racer
+// prints empty names rather than reading past the race's lists.
+CertificateSet CertificatesOf(const RaceState& race, const QDate& date,
+                              const AwardChoice& choice = {});
 
 struct CertificateStyle {
   QImage Border;

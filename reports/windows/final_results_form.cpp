@@ -6,6 +6,7 @@
 
 #include "currency.h"
 #include "display_paint.h"  // ToDisplayText: the race's 8-bit text
+#include "race_reports.h"
 
 namespace velmora {
 namespace {
@@ -86,14 +87,16 @@ Tfinal_results_form::Tfinal_results_form(RaceState& race, Prompter& prompter, QW
 void Tfinal_results_form::Fetch_Results_ButtonClick() {
   RunGuarded(prompter_, [this] {
     // The statistics of the last standings, as they are; only the racers the
-    // race really holds are read.
-    const int racers =
-        std::clamp<int64_t>(race_.RacerCount, 0, static_cast<int64_t>(race_.Cars.Items.size()));
+    // race really holds are read. Withdrawn racers come after the others.
+    const std::vector<size_t> order = RacersWithdrawnLast(race_);
+    const int racers = static_cast<int>(order.size());
     results_grid->clearContents();
     results_grid->SetDataRows(racers);
     for (int i = 0; i < racers; ++i) {
-      const TCar& car = race_.Cars.Items[static_cast<size_t>(i)];
-      results_grid->SetCell(i, 1, displays::ToDisplayText(car.CarName));
+      const TCar& car = race_.Cars.Items[order[static_cast<size_t>(i)]];
+      results_grid->SetCell(i, 1,
+                            displays::ToDisplayText(car.CarName) +
+                                (car.Withdrawn ? QLatin1String(kWithdrawnMark) : QLatin1String()));
       results_grid->SetCell(i, 2, displays::ToDisplayText(car.RacerName));
       results_grid->SetCell(i, 3, displays::ToDisplayText(car.CarNumber));
       results_grid->SetCell(i, 4, CurrencyCell(car.AverageTime));

@@ -44,6 +44,7 @@ void Record(RaceState& race, std::vector<double> seconds) {
 TEST(RaceSnapshot, CopiesTheRaceAndTheHeatsAroundTheOneOnShow) {
   RaceState race = TwoRounds();
   race.Cars.Items[1].CarName = "Zo\xEB";  // Latin-1, as old files hold it
+  race.Cars.Items[3].Withdrawn = true;
   Record(race, {3.2, 3.1});
   const RaceSnapshot snapshot = MakeRaceSnapshot(race, {}, 7);
 
@@ -55,6 +56,7 @@ TEST(RaceSnapshot, CopiesTheRaceAndTheHeatsAroundTheOneOnShow) {
   ASSERT_EQ(snapshot.Cars.size(), 4u);  // never the spare car
   EXPECT_EQ(snapshot.Cars[1].CarName, "Zo\xC3\xAB");
   EXPECT_FALSE(snapshot.Cars[1].Withdrawn);
+  EXPECT_TRUE(snapshot.Cars[3].Withdrawn);
   ASSERT_EQ(snapshot.Rounds.size(), 2u);
   ASSERT_EQ(snapshot.Rounds[0].Heats.size(), 2u);  // never the spare heat
   const SnapshotHeat& raced = snapshot.Rounds[0].Heats[0];
@@ -241,6 +243,46 @@ TEST(RoundResults, PodiumFromTheFinalsOnceRacedElseFromTheStandings) {
   ASSERT_EQ(podium.Overall.size(), 3u);
   EXPECT_EQ(podium.Overall[0].Car, 0);
   EXPECT_EQ(podium.Overall[1].Car, 2);
+}
+
+// Withdrawn racers leave the round's results and the podium; the others are
+// placed among themselves, ties still shared.
+TEST(RoundResults, WithdrawnRacersLeaveTheResultsAndThePodium) {
+  const auto cars = [](const std::vector<RoundResultRow>& rows) {
+    std::vector<std::pair<int32_t, int32_t>> carAndPlace;
+    for (const RoundResultRow& row : rows)
+      carAndPlace.emplace_back(row.Car, row.Place);
+    return carAndPlace;
+  };
+  using Pairs = std::vector<std::pair<int32_t, int32_t>>;
+  RaceSnapshot snapshot = RoundSnapshot(ScoringType::AverageTime);
+  EXPECT_EQ(cars(RoundResultsWithoutWithdrawn(snapshot, 1)), (Pairs{{0, 1}, {2, 2}, {1, 3}}));
+  snapshot.Cars[0].Withdrawn = true;
+  EXPECT_EQ(cars(RoundResultsWithoutWithdrawn(snapshot, 1)), (Pairs{{2, 1}, {1, 2}}));
+  EXPECT_EQ(RoundResults(snapshot, 1).size(), 3u);
+
+  RaceSnapshot tied = RoundSnapshot(ScoringType::AverageTime);
+  tied.Rounds[0].Heats[2].Lanes[1].Time = Secs(3.1);
+  tied.Rounds[0].Heats[0].Lanes[1].Time = Secs(3.0);
+  tied.Cars[0].Withdrawn = true;
+  EXPECT_EQ(cars(RoundResultsWithoutWithdrawn(tied, 1)), (Pairs{{1, 1}, {2, 1}}));
+
+  snapshot.Standings = {{1, 1, Secs(3), true}, {2, 2, Secs(3.1), true}, {3, 0, Secs(3.2), true}};
+  snapshot.Cars[1].Withdrawn = true;
+  snapshot.Cars[0].Withdrawn = false;
+  Podium podium = PodiumOf(snapshot);
+  ASSERT_EQ(podium.Overall.size(), 2u);
+  EXPECT_EQ(podium.Overall[0].Car, 2);
+  EXPECT_EQ(podium.Overall[1].Car, 0);
+  EXPECT_EQ(podium.Overall[1].Place, 2);
+
+  snapshot.FinalsRaced = true;
+  snapshot.FinalsRound = 1;
+  podium = PodiumOf(snapshot);
+  ASSERT_EQ(podium.Overall.size(), 2u);
+  EXPECT_EQ(podium.Overall[0].Car, 0);
+  EXPECT_EQ(podium.Overall[1].Car, 2);
+  EXPECT_EQ(podium.Overall[1].Place, 2);
 }
 
 TEST(RaceSnapshot, FinalsRacedAndTheirOrder) {

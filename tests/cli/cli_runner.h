@@ -38,15 +38,18 @@ inline std::string ShellQuote(const std::string& arg) {
 }
 
 // Runs the command with stdin from /dev/null; stdout and stderr go to
-// temporary files so that neither can block the other.
-inline CliResult RunCli(const std::vector<std::string>& args) {
+// temporary files so that neither can block the other. `shellPrefix` runs
+// first in the same shell (a ulimit, a trap), with "exec" before the command
+// so that what it sets holds for it.
+inline CliResult RunCliAfter(const std::string& shellPrefix, const std::vector<std::string>& args) {
   char outName[] = "/tmp/velmora-cli-out-XXXXXX";
   char errName[] = "/tmp/velmora-cli-err-XXXXXX";
   int outFd = mkstemp(outName);
   int errFd = mkstemp(errName);
   close(outFd);
   close(errFd);
-  std::string command = ShellQuote(VELMORA_CLI_PATH);
+  std::string command = shellPrefix.empty() ? std::string() : shellPrefix + "; exec ";
+  command += ShellQuote(VELMORA_CLI_PATH);
   for (const std::string& a : args)
     command += " " + ShellQuote(a);
   command += " </dev/null >" + std::string(outName) + " 2>" + std::string(errName);
@@ -58,6 +61,10 @@ inline CliResult RunCli(const std::vector<std::string>& args) {
   unlink(outName);
   unlink(errName);
   return result;
+}
+
+inline CliResult RunCli(const std::vector<std::string>& args) {
+  return RunCliAfter("", args);
 }
 
 }  // namespace velmora::testing

@@ -1,7 +1,7 @@
 """Prints every cell of a workbook as a spreadsheet reader sees it.
 
 One line per cell that holds something: sheet, row, column (1-based), type
-("n" number, "s" text) and value, separated by tabs. Texts are printed as
+("n" number, "s" text, "f" formula, which a spreadsheet would run) and value, separated by tabs. Texts are printed as
 JSON strings (UTF-8, not escaped), so tabs and line breaks inside them stay on one line; numbers
 with repr(). The "_xHHHH_" escapes of the file format are decoded, as
 spreadsheets decode them. A sheet begins with a line "sheet NAME".
@@ -28,7 +28,9 @@ def main(path):
             for cell in row:
                 if cell.value is None:
                     continue
-                if isinstance(cell.value, str):
+                if cell.data_type == "f":
+                    kind, value = "f", json.dumps(str(cell.value), ensure_ascii=False)
+                elif isinstance(cell.value, str):
                     kind, value = "s", json.dumps(text(cell.value), ensure_ascii=False)
                 else:
                     kind, value = "n", repr(cell.value)

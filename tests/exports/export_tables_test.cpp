@@ -8,6 +8,8 @@
 #include "export_fixture.h"
 #include "export_table.h"
 #include "race_standings.h"
+#include "recording_notifier.h"
+#include "roster_changes.h"
 
 namespace velmora {
 namespace {
@@ -94,6 +96,78 @@ TEST(RaceStandings, FinalsTakeTheRoundsOwnOrderAndFiguresOnceRaced) {
   EXPECT_TRUE(standings.Finals.Rows.empty());
 }
 
+// Jose (a finalist of the Baeren) and Cy (a Tiger with a heat still to race)
+// leave the race as the race day commands make them leave.
+RaceState WithJoseAndCyWithdrawn() {
+  RaceState race = ExportRace();
+  RaceRandom random;
+  testing::RecordingNotifier notifier;
+  EXPECT_TRUE(WithdrawRacer(race, 2, random, notifier).Done);
+  EXPECT_TRUE(WithdrawRacer(race, 3, random, notifier).Done);
+  return race;
+}
+
+struct Placed {
+  int32_t car, place, groupPlace;
+  bool withdrawn;
+  bool operator==(const Placed&) const = default;
+};
+
+void PrintTo(const Placed& p, std::ostream* out) {
+  *out << "car " << p.car << " place " << p.place << " in group " << p.groupPlace
+       << (p.withdrawn ? " withdrawn" : "");
+}
+
+std::vector<Placed> PlacesOf(const StandingsList& list) {
+  std::vector<Placed> placed;
+  for (const StandingsRow& row : list.Rows)
+    placed.push_back({row.Car, row.Place, row.GroupPlace, row.Withdrawn});
+  return placed;
+}
+
+TEST(RaceStandings, WithdrawnRacersComeLastWithoutAPlaceInEveryList) {
+  const RaceStandings standings = ComputeRaceStandings(WithJoseAndCyWithdrawn());
+  // Before: Ann, Dee, Jose, Cy, Eve.
+  EXPECT_EQ(
+      PlacesOf(standings.Overall),
+      (std::vector<Placed>{
+          {0, 1, 1, false}, {3, 2, 1, false}, {4, 3, 2, false}, {1, 0, 0, true}, {2, 0, 0, true}}));
+  ASSERT_EQ(standings.Groups.size(), 2u);
+  EXPECT_EQ(PlacesOf(standings.Groups[0]),
+            (std::vector<Placed>{{0, 1, 1, false}, {4, 2, 2, false}, {2, 0, 0, true}}));
+  EXPECT_EQ(PlacesOf(standings.Groups[1]),
+            (std::vector<Placed>{{3, 1, 1, false}, {1, 0, 0, true}}));
+  // The finals as raced, Jose's results kept but after the others.
+  ASSERT_TRUE(standings.FinalsRaced);
+  EXPECT_EQ(PlacesOf(standings.Finals),
+            (std::vector<Placed>{{0, 1, 1, false}, {3, 2, 1, false}, {1, 0, 0, true}}));
+  EXPECT_EQ(standings.Finals.Rows[2].AverageTime, Currency::FromRaw(30350));
+
+  const ExportTable table = StandingsTable("Standings", standings.Overall);
+  EXPECT_EQ(table.Columns.back(), "Withdrawn");
+  EXPECT_EQ(table.Rows[2].back(), ExportCell::OfText("No"));
+  EXPECT_EQ(table.Rows[3][0], ExportCell::Blank());
+  EXPECT_EQ(table.Rows[3][1], ExportCell::Blank());
+  EXPECT_EQ(table.Rows[3][2], ExportCell::OfText("Caf\xC3\xA9 Racer"));
+  EXPECT_EQ(table.Rows[3].back(), ExportCell::OfText("Yes"));
+}
+
+TEST(HeatsTable, RowsOfAWithdrawnRacerAreMarkedAndHisEmptiedLanesGone) {
+  const ExportTable before = HeatsTable(ExportRace());
+  const ExportTable after = HeatsTable(WithJoseAndCyWithdrawn());
+  // Cy's lane in the unraced heat 5 is empty now; every raced row stays.
+  ASSERT_EQ(after.Rows.size(), before.Rows.size() - 1);
+  size_t marked = 0;
+  for (const auto& row : after.Rows) {
+    const bool withdrawn =
+        row[6] == ExportCell::OfText("Jos\xC3\xA9") || row[6] == ExportCell::OfText("Cy, Jr.");
+    EXPECT_EQ(row[11], ExportCell::OfText(withdrawn ? "Yes" : "No"));
+    marked += withdrawn;
+    EXPECT_FALSE(withdrawn && row[10] == ExportCell::OfText("No"));
+  }
+  EXPECT_EQ(marked, 7u);  // Jose 3 + 2 finals, Cy 2
+}
+
 TEST(RaceStandings, WithoutGroupsThereIsNoGroupOrPlaceInGroup) {
   RaceState race = ExportRace();
   SetGroupsMethod(race, GroupsMethod::NoGroups);
@@ -106,6 +180,8 @@ TEST(RaceStandings, WithoutGroupsThereIsNoGroupOrPlaceInGroup) {
   }
   const ExportTable table = StandingsTable("Standings", standings.Overall);
   EXPECT_EQ(table.Rows[0][1], ExportCell::Blank());
+  for (const auto& row : HeatsTable(race).Rows)
+    EXPECT_EQ(row[7], ExportCell::OfText(""));
 }
 
 TEST(RaceStandings, ReadsOnlyTheRacersAndRoundsTheRaceHolds) {
@@ -131,9 +207,11 @@ TEST(HeatsTable, OneRowPerOccupiedLaneWithTimesOnlyForRacedHeats) {
   EXPECT_EQ(first[4], ExportCell::OfText("7"));
   EXPECT_EQ(first[5], ExportCell::OfText("=HYPERLINK(\"http://x\")"));
   EXPECT_EQ(first[6], ExportCell::OfText("Ann"));
-  EXPECT_EQ(first[7], ExportCell::OfTime(Currency::FromRaw(31000)));
-  EXPECT_EQ(first[8], ExportCell::OfInteger(1));
-  EXPECT_EQ(first[9], ExportCell::OfText("Yes"));
+  EXPECT_EQ(first[7], ExportCell::OfText("Tigers"));
+  EXPECT_EQ(first[8], ExportCell::OfTime(Currency::FromRaw(31000)));
+  EXPECT_EQ(first[9], ExportCell::OfInteger(1));
+  EXPECT_EQ(first[10], ExportCell::OfText("Yes"));
+  EXPECT_EQ(first[11], ExportCell::OfText("No"));
   // Heat 3 has lane 3 empty: lanes 1 and 2 only.
   EXPECT_EQ(table.Rows[6][2], ExportCell::OfInteger(3));
   EXPECT_EQ(table.Rows[7][3], ExportCell::OfInteger(2));
@@ -141,9 +219,9 @@ TEST(HeatsTable, OneRowPerOccupiedLaneWithTimesOnlyForRacedHeats) {
   // The unraced heat 5: no time, no place.
   const auto& unraced = table.Rows[11];
   EXPECT_EQ(unraced[2], ExportCell::OfInteger(5));
-  EXPECT_EQ(unraced[7], ExportCell::Blank());
   EXPECT_EQ(unraced[8], ExportCell::Blank());
-  EXPECT_EQ(unraced[9], ExportCell::OfText("No"));
+  EXPECT_EQ(unraced[9], ExportCell::Blank());
+  EXPECT_EQ(unraced[10], ExportCell::OfText("No"));
   EXPECT_EQ(table.Rows.back()[1], ExportCell::OfText("Finals"));
 }
 

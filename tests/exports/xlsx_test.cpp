@@ -23,7 +23,7 @@ using testing::ReadBytes;
 using testing::TempFolder;
 
 struct ReadCell {
-  char type = 0;  // 'n' or 's'
+  char type = 0;  // 'n', 's' or 'f' (a formula)
   std::string format;
   std::string value;  // a number's repr or a JSON string
 };
@@ -185,7 +185,7 @@ TEST(Xlsx, AReaderGetsBackEveryCellOfEverySheet) {
   // text, a Latin-1 name arrives as UTF-8, a time is a number.
   const auto& heats = book.cells.at("\"Heats\"");
   EXPECT_EQ(heats.at({2, 6}).value, "\"=HYPERLINK(\\\"http://x\\\")\"");
-  EXPECT_EQ(heats.at({2, 8}).value, "3.1");
+  EXPECT_EQ(heats.at({2, 9}).value, "3.1");
   EXPECT_EQ(book.sheets[2], "\"B\xC3\xA4ren\"");
 }
 
@@ -202,6 +202,29 @@ TEST(Xlsx, ControlCharactersAndEscapeLookalikesSurvive) {
   ASSERT_EQ(book.error, "");
   for (size_t i = 0; i < texts.size(); ++i)
     ExpectCell(book, "\"Odd\"", static_cast<int>(i) + 2, 1, ExportCell::OfText(texts[i]));
+}
+
+// What a spreadsheet would run if it were a formula is a text cell, spelt as
+// typed; the reader tells formulas apart.
+TEST(Xlsx, FormulaLookalikesAreTextCells) {
+  TempFolder folder;
+  const std::string path = folder.File("formulas.xlsx");
+  const std::vector<std::string> texts = {"=1+1",
+                                          "+4",
+                                          "-12",
+                                          "@sum(A1)",
+                                          "=HYPERLINK(\"http://x\",\"y\")",
+                                          "\t=1",
+                                          "|calc",
+                                          "=cmd|' /C calc'!A0"};
+  ExportTable table{"Names", {"Car Name"}, {}};
+  for (const std::string& text : texts)
+    table.Rows.push_back({ExportCell::OfText(text)});
+  WriteXlsx(path, {table});
+  const ReadBook book = ReadWithOpenpyxl(path);
+  ASSERT_EQ(book.error, "");
+  for (size_t i = 0; i < texts.size(); ++i)
+    ExpectCell(book, "\"Names\"", static_cast<int>(i) + 2, 1, ExportCell::OfText(texts[i]));
 }
 
 TEST(SheetNames, WhatASpreadsheetAccepts) {

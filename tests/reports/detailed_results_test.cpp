@@ -2,6 +2,8 @@
 // the group column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "race_reports.h"
 #include "report_fixture.h"
 
@@ -104,6 +106,86 @@ TEST(DetailedResults, GroupColumnComesLastAndInvalidGroupIsEmpty) {
                                        "<TD></TD>",  // group 5 is not among the two names
                                        "</TR>"};
   EXPECT_EQ(TableLines(race, o), expected);
+}
+
+struct WithdrawnCase {
+  const char* name;
+  bool carName, racerName, carNumber;
+  std::vector<std::string> rows;  // the cells of the racers' rows
+};
+
+void PrintTo(const WithdrawnCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WithdrawnRow : public ::testing::TestWithParam<WithdrawnCase> {};
+
+// Ann has withdrawn: she comes after Ben, "(withdrawn)" after the first name
+// the report shows.
+TEST_P(WithdrawnRow, ComesLastMarkedAfterTheFirstNameShown) {
+  const WithdrawnCase& c = GetParam();
+  RaceState race = TwoRacerRace();
+  race.Cars.Items[0].Withdrawn = true;
+  DetailedResultsOptions o = NoColumns();
+  o.ShowCarName = c.carName;
+  o.ShowRacerName = c.racerName;
+  o.ShowCarNumber = c.carNumber;
+  o.ShowWins = true;
+  const std::vector<std::string> lines = TableLines(race, o);
+  const auto headerEnd = std::find(lines.begin(), lines.end(), "</TR>");
+  ASSERT_NE(headerEnd, lines.end());
+  std::vector<std::string> rows;
+  for (auto line = headerEnd + 1; line != lines.end(); ++line) {
+    if (*line != "<TR>" && *line != "</TR>")
+      rows.push_back(*line);
+  }
+  EXPECT_EQ(rows, c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, WithdrawnRow,
+    ::testing::Values(
+        WithdrawnCase{"CarName",
+                      true,
+                      false,
+                      false,
+                      {"<TD>Comet</TD>", "<TD>2</TD>", "<TD>Bolt (withdrawn)</TD>", "<TD>1</TD>"}},
+        WithdrawnCase{"EveryName",
+                      true,
+                      true,
+                      true,
+                      {"<TD>Comet</TD>", "<TD>Ben</TD>", "<TD>8</TD>", "<TD>2</TD>",
+                       "<TD>Bolt (withdrawn)</TD>", "<TD>Ann</TD>", "<TD>7</TD>", "<TD>1</TD>"}},
+        WithdrawnCase{"RacerName",
+                      false,
+                      true,
+                      true,
+                      {"<TD>Ben</TD>", "<TD>8</TD>", "<TD>2</TD>", "<TD>Ann (withdrawn)</TD>",
+                       "<TD>7</TD>", "<TD>1</TD>"}},
+        WithdrawnCase{"CarNumber",
+                      false,
+                      false,
+                      true,
+                      {"<TD>8</TD>", "<TD>2</TD>", "<TD>7 (withdrawn)</TD>", "<TD>1</TD>"}},
+        WithdrawnCase{"NoName", false, false, false, {"<TD>2</TD>", "<TD>1</TD>"}}),
+    [](const ::testing::TestParamInfo<WithdrawnCase>& test) {
+      return std::string(test.param.name);
+    });
+
+TEST(DetailedResults, WithdrawnRacersKeepTheirOrderAmongThemselves) {
+  RaceState race = TwoRacerRace();
+  race.Cars.Items.insert(race.Cars.Items.begin() + 2, testing::Car("Cy", "Dart", "9", 0));
+  race.RacerCount = 3;
+  race.Cars.Items[0].Withdrawn = true;
+  race.Cars.Items[1].Withdrawn = true;
+  race.Cars.Items[3].Withdrawn = true;  // the spare car is no racer
+  DetailedResultsOptions o = NoColumns();
+  o.ShowRacerName = true;
+  EXPECT_EQ(
+      TableLines(race, o),
+      (std::vector<std::string>{"<TR>", "<TD><STRONG>Racer Name</STRONG></TD>", "</TR>", "<TR>",
+                                "<TD>Cy</TD>", "</TR>", "<TR>", "<TD>Ann (withdrawn)</TD>", "</TR>",
+                                "<TR>", "<TD>Ben (withdrawn)</TD>", "</TR>"}));
 }
 
 TEST(DetailedResults, HeadingsAndEndOfPage) {

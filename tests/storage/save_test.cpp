@@ -166,6 +166,34 @@ TEST_P(Save, ASaveOverTheFileSizeLimitFailsAndLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(Temporaries, Save, ::testing::Values(true, false),
                          [](const auto& row) { return row.param ? "Unnamed" : "Named"; });
 
+// Files written as one: all take their places, or a failure with any of
+// them (the size limit, a folder in the way) leaves every one as it was.
+TEST(SaveSeveral, AllOrNone) {
+  ScratchDir dir;
+  WriteBytes(dir.File("a.csv"), "old a");
+  WriteBytes(dir.File("b.csv"), "old b");
+  const std::string outcome = testing::InChildWithin(20, [&]() -> std::string {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{65536, 65536};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    WriteFilesAtomic(
+        {{dir.File("a.csv"), "new a"}, {dir.File("b.csv"), std::string(1 << 20, 'b')}});
+    return "written";
+  });
+  EXPECT_EQ(outcome, "Cannot create file " + dir.File("b.csv") + ": File too large");
+  mkdir(dir.File("folder.csv").c_str(), 0700);
+  EXPECT_THROW(WriteFilesAtomic({{dir.File("a.csv"), "new a"}, {dir.File("folder.csv"), "x"}}),
+               FileError);
+  EXPECT_EQ(ReadBytes(dir.File("a.csv")), "old a");
+  EXPECT_EQ(ReadBytes(dir.File("b.csv")), "old b");
+  EXPECT_TRUE(Hidden(dir.File("")).empty());
+
+  WriteFilesAtomic({{dir.File("a.csv"), "new a"}, {dir.File("c.csv"), "new c"}});
+  EXPECT_EQ(ReadBytes(dir.File("a.csv")), "new a");
+  EXPECT_EQ(ReadBytes(dir.File("c.csv")), "new c");
+  EXPECT_TRUE(Hidden(dir.File("")).empty());
+}
+
 TEST(SaveRace, ThroughALinkKeepsTheLinkAndTheLinkedRaceLoadsSaved) {
   TempFolder dir;
   RaceState race;

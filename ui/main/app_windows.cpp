@@ -13,6 +13,7 @@
 #include "race_day_tools.h"
 #include "raceresults_form.h"
 #include "report_actions.h"
+#include "results_tools.h"
 #include "roster_tools.h"
 #include "splash.h"
 
@@ -68,6 +69,7 @@ AppWindows::AppWindows(RaceState& race, RaceRandom& random, Prompter& prompter, 
   raceDayTools_ = std::make_unique<RaceDayTools>(*mainForm_, timeEntryForm_.get(), *monitoredLink_,
                                                  raceDayFolders);
   rosterTools_ = std::make_unique<TRosterTools>(*mainForm_, *setupForm_, random);
+  resultsTools_ = std::make_unique<TResultsTools>(*mainForm_);
 
   // Only the main window ends the program when it closes.
   setupForm_->setAttribute(Qt::WA_QuitOnClose, false);

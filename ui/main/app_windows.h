@@ -25,6 +25,7 @@ class Tfinal_results_form;
 class TDetailed_Reports_Form;
 class Tawards_form;
 class TReportActions;
+class TResultsTools;
 class TRosterTools;
 class TAudienceDisplays;
 class DocumentOpener;
@@ -59,6 +60,7 @@ class AppWindows {
   Tawards_form& AwardsForm() { return *awardsForm_; }
   TReportActions& ReportActions() { return *reportActions_; }
   TRosterTools& RosterTools() { return *rosterTools_; }
+  TResultsTools& ResultsTools() { return *resultsTools_; }
   Tsplash& Splash() { return *splash_; }
   TAudienceDisplays& AudienceDisplays() { return *audienceDisplays_; }
   RaceDayTools& RaceDay() { return *raceDayTools_; }
@@ -84,6 +86,7 @@ class AppWindows {
   // The race day tools, gone before the windows they are wired to.
   std::unique_ptr<RaceDayTools> raceDayTools_;
   std::unique_ptr<TRosterTools> rosterTools_;
+  std::unique_ptr<TResultsTools> resultsTools_;
   // The audience window and the web display, fed by the main window.
   std::unique_ptr<TAudienceDisplays> audienceDisplays_;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "race_reports.h"
 #include "sort_item.h"
 
 namespace velmora {
@@ -25,6 +26,11 @@ QStringList Titles(const std::vector<std::string>& columns) {
 // A tab's title shows '&' as itself rather than as a shortcut mark.
 QString TabTitle(const std::string& text) {
   return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+int CarNameColumn() {
+  const std::vector<std::string> columns = StandingsColumns();
+  return static_cast<int>(std::find(columns.begin(), columns.end(), "Car Name") - columns.begin());
 }
 
 QString OneLineCell(QString text) {
@@ -110,7 +116,9 @@ bool Standings_Form::eventFilter(QObject* watched, QEvent* event) {
   return ChildWindow::eventFilter(watched, event);
 }
 
-void Standings_Form::FillTable(QTableWidget* table, const ExportTable& rows) {
+void Standings_Form::FillTable(QTableWidget* table, const StandingsList& list) {
+  const ExportTable rows = StandingsTable(list.Title, list);
+  const int carName = CarNameColumn();
   // Filling a sorted table would move rows while they are filled; sorting
   // comes back on afterwards, by the column the table showed.
   table->setSortingEnabled(false);
@@ -118,8 +126,12 @@ void Standings_Form::FillTable(QTableWidget* table, const ExportTable& rows) {
   table->setRowCount(static_cast<int>(rows.Rows.size()));
   for (size_t r = 0; r < rows.Rows.size(); ++r) {
     const std::vector<ExportCell>& cells = rows.Rows[r];
-    for (size_t c = 0; c < cells.size(); ++c)
-      table->setItem(static_cast<int>(r), static_cast<int>(c), MakeSortItem(cells[c]));
+    for (size_t c = 0; c < cells.size(); ++c) {
+      QTableWidgetItem* item = MakeSortItem(cells[c]);
+      if (static_cast<int>(c) == carName && list.Rows[r].Withdrawn)
+        item->setText(item->text() + QLatin1String(kWithdrawnMark));
+      table->setItem(static_cast<int>(r), static_cast<int>(c), item);
+    }
   }
   table->setSortingEnabled(true);
   table->resizeColumnsToContents();
@@ -129,7 +141,7 @@ void Standings_Form::ShowStandings(const RaceStandings& standings) {
   const QString onShow = Standings_TabWidget->currentWidget()
                              ? Standings_TabWidget->currentWidget()->objectName()
                              : QString();
-  FillTable(overall_, StandingsTable("Overall", standings.Overall));
+  FillTable(overall_, standings.Overall);
 
   // Tables of groups that remain are kept, with the column they sort by.
   while (groups_.size() > standings.Groups.size()) {
@@ -144,7 +156,7 @@ void Standings_Form::ShowStandings(const RaceStandings& standings) {
       groups_.push_back(MakeTable(QStringLiteral("Group_Table_%1").arg(g + 1)));
       Standings_TabWidget->insertTab(static_cast<int>(g) + 1, groups_[g], QString());
     }
-    FillTable(groups_[g], StandingsTable(group.Title, group));
+    FillTable(groups_[g], group);
     Standings_TabWidget->setTabText(static_cast<int>(g) + 1, TabTitle(group.Title));
   }
   ShowFinals(standings);
@@ -156,7 +168,7 @@ void Standings_Form::ShowStandings(const RaceStandings& standings) {
 }
 
 void Standings_Form::ShowFinals(const RaceStandings& standings) {
-  FillTable(finals_, StandingsTable("Finals", standings.Finals));
+  FillTable(finals_, standings.Finals);
   finalsLabel_->setText(standings.FinalsRaced ? QString() : QString::fromUtf8(kFinalsNotRaced));
   finalsLabel_->setVisible(!standings.FinalsRaced);
   const int index = Standings_TabWidget->indexOf(finalsPage_);

@@ -1,6 +1,7 @@
 // "Standings": the race's standings as people keep them, one tab overall,
 // one per group and one for the finals, with every figure of the statistics
-// grid and each car's place in its group. Every column sorts on a click of
+// grid and each car's place in its group; withdrawn racers come last, without
+// a place, "(withdrawn)" after the car name. Every column sorts on a click of
 // its title (numbers as numbers); Copy puts the selected rows, or all of
 // them, on the clipboard as tab-separated text with the titles first.
 //
@@ -61,7 +62,8 @@ class Standings_Form : public ChildWindow {
 
  private:
   QTableWidget* MakeTable(const QString& name);
-  void FillTable(QTableWidget* table, const ExportTable& rows);
+  // Withdrawn racers' car names get "(withdrawn)" after them.
+  void FillTable(QTableWidget* table, const StandingsList& list);
   void ShowFinals(const RaceStandings& standings);
 
   const RaceState& race_;

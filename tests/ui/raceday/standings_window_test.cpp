@@ -13,6 +13,8 @@
 #include "export_fixture.h"
 #include "race_builder.h"
 #include "race_module.h"
+#include "recording_notifier.h"
+#include "roster_changes.h"
 #include "scripted_prompter.h"
 #include "standings_form.h"
 
@@ -90,14 +92,15 @@ class StandingsWindowTest : public QObject {
 
     QTableWidget* overall = Table(window, "Overall_Table");
     QCOMPARE(overall->rowCount(), 5);
-    QCOMPARE(overall->columnCount(), 12);
+    QCOMPARE(overall->columnCount(), 13);
     QStringList titles;
     for (int c = 0; c < overall->columnCount(); ++c)
       titles << overall->horizontalHeaderItem(c)->text();
     QCOMPARE(titles, QStringList({"Place", "Place in Group", "Car Name", "Racer Name", "Car Number",
                                   "Group", "Average Time", "Cumulative Time", "Average Points",
-                                  "Wins", "Losses", "Score"}));
+                                  "Wins", "Losses", "Score", "Withdrawn"}));
     QCOMPARE(Column(overall, 0), QStringList({"1", "2", "3", "4", "5"}));
+    QCOMPARE(Column(overall, 12), QStringList(5, QStringLiteral("No")));
     QCOMPARE(
         Table(window, "Group_Table_1")->rowCount() + Table(window, "Group_Table_2")->rowCount(), 5);
     // Names as plain text, the Latin-1 one read as Latin-1.
@@ -180,7 +183,7 @@ class StandingsWindowTest : public QObject {
     QVERIFY(copy);
     const QString titles =
         "Place\tPlace in Group\tCar Name\tRacer Name\tCar Number\tGroup\tAverage Time\t"
-        "Cumulative Time\tAverage Points\tWins\tLosses\tScore\n";
+        "Cumulative Time\tAverage Points\tWins\tLosses\tScore\tWithdrawn\n";
     const auto rowText = [table](int row) {
       QStringList cells;
       for (int c = 0; c < table->columnCount(); ++c)
@@ -207,6 +210,37 @@ class StandingsWindowTest : public QObject {
     table->setFocus();
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), titles + rowText(1) + rowText(3));
+  }
+
+  // Jose leaves: last of every list he is in, without a place, marked; the
+  // place order brings him back to the end after sorting the other way.
+  void WithdrawnRacersComeLastMarked() {
+    RaceState race = ExportRace();
+    RaceRandom random;
+    testing::RecordingNotifier notifier;
+    QVERIFY(WithdrawRacer(race, 2, random, notifier).Done);
+    ScriptedPrompter prompter;
+    Standings_Form window(race, prompter);
+    window.show();
+    Refresh(window);
+    const QString jose = QStringLiteral("Caf\u00e9 Racer (withdrawn)");
+    for (const char* name : {"Overall_Table", "Group_Table_2", "Finals_Table"}) {
+      QTableWidget* table = Table(window, name);
+      const int last = table->rowCount() - 1;
+      QCOMPARE(table->item(last, 2)->text(), jose);
+      QCOMPARE(table->item(last, 0)->text(), QString());
+      QCOMPARE(table->item(last, 1)->text(), QString());
+      QCOMPARE(table->item(last, 12)->text(), QStringLiteral("Yes"));
+      QCOMPARE(Column(table, 2).filter(QStringLiteral("(withdrawn)")).size(), 1);
+    }
+    QTableWidget* overall = Table(window, "Overall_Table");
+    QCOMPARE(Column(overall, 0), QStringList({"1", "2", "3", "4", ""}));
+    ClickHeader(overall, 0);
+    QCOMPARE(Column(overall, 0), QStringList({"", "4", "3", "2", "1"}));
+    ClickHeader(overall, 0);
+    QCOMPARE(Column(overall, 0), QStringList({"1", "2", "3", "4", ""}));
+    QCOMPARE(overall->item(4, 2)->text(), jose);
+    QCOMPARE(prompter.Requests().size(), size_t{0});
   }
 
   void WindowIsResizable() {

@@ -2,16 +2,20 @@
 // order, the thumbnails bound to the preview, generating again, colours on a
 // rendered page, printing to a PDF file read back with pdftotext, and the
 // buttons held while certificates are being made.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "awards_form.h"
+#include "group_race.h"
 #include "markup_texts.h"
 #include "page_document.h"
 #include "page_printing.h"
@@ -38,7 +42,8 @@ class NoPrinter : public PrinterSource {
 
 // The awards window on a race, printing into a PDF file of a temporary folder.
 struct Awards {
-  explicit Awards(int racers) : race(RacedRace(racers)) {
+  explicit Awards(int racers) : Awards(RacedRace(racers)) {}
+  explicit Awards(RaceState raced) : race(std::move(raced)) {
     window.SetDateSource([] { return kDay; });
     window.show();
   }
@@ -71,6 +76,37 @@ void Choose(QWidget& window, const char* list, const QString& item) {
   box->setFocus();
   while (box->currentIndex() != index)
     QTest::keyClick(box, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// Ticks or clears a check box by a click on its box.
+void SetTicked(QWidget& window, const char* name, bool ticked) {
+  auto* box = Find<QCheckBox>(window, name);
+  QVERIFY2(box, name);
+  QVERIFY2(box->isVisible(), name);
+  if (box->isChecked() != ticked)
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  QCOMPARE(box->isChecked(), ticked);
+}
+
+// Types a number into a spin box as a person does.
+void TypeNumber(QWidget& window, const char* name, const QString& number) {
+  auto* spin = Find<QSpinBox>(window, name);
+  QVERIFY2(spin, name);
+  spin->setFocus();
+  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(spin, number);
+  QTest::keyClick(spin, Qt::Key_Return);
+}
+
+// The place lines of every page of the preview.
+QStringList PlaceLines(Tawards_form& window) {
+  auto* preview = Find<TPrintPreview>(window, "PrintPreview");
+  QStringList places;
+  for (int page = 0; page < preview->PageCount(); ++page) {
+    const QStringList texts = preview->Document().PageAt(page).Texts();
+    places << texts.value(2) + " / " + texts.value(3);
+  }
+  return places;
 }
 
 QString Date() {
@@ -488,6 +524,106 @@ class AwardsWindowTest : public QObject {
     QVERIFY(a.window.PrintCurrent->isEnabled());
     QVERIFY(a.window.PrintAll->isEnabled());
     QVERIFY(!QFile::exists(a.PdfPath()));
+  }
+
+  // The choice sits in the free space of the button column and a panel the
+  // window grows by; the window as created is the one above.
+  void TheChoiceOfCertificatesWidensTheWindow() {
+    Awards a(3);
+    Tawards_form& w = a.window;
+    auto* button = Find<QPushButton>(w, "Certificates_Button");
+    QVERIFY(button);
+    QCOMPARE(button->geometry(), QRect(392, 260, 99, 25));
+    QCOMPARE(button->text(), QStringLiteral("Certificates >>"));
+    auto* panel = Find<QGroupBox>(w, "Certificates_GroupBox");
+    QVERIFY(panel && !panel->isVisible());
+    for (QWidget* control : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control != panel && control->isVisible())
+        QVERIFY2(!control->geometry().intersects(button->geometry()) || control == button,
+                 qPrintable(control->objectName()));
+    }
+
+    Click(w, "Certificates_Button");
+    QVERIFY(panel->isVisible());
+    QCOMPARE(button->text(), QStringLiteral("Certificates <<"));
+    QCOMPARE(w.size(), QSize(736, 368));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(panel->geometry().left() >= 536);
+    QVERIFY(QRect(QPoint(0, 0), w.size()).contains(panel->geometry()));
+    auto* overall = Find<QCheckBox>(w, "OverallPlaces_CheckBox");
+    auto* groups = Find<QCheckBox>(w, "GroupPlaces_CheckBox");
+    auto* perGroup = Find<QSpinBox>(w, "PerGroup_SpinBox");
+    auto* finals = Find<QCheckBox>(w, "FinalsPodium_CheckBox");
+    QCOMPARE(overall->text(), QStringLiteral("Overall places"));
+    QVERIFY(overall->isChecked());
+    QCOMPARE(groups->text(), QStringLiteral("Places in each group"));
+    QVERIFY(!groups->isChecked());
+    QCOMPARE(Find<QLabel>(w, "PerGroup_Label")->text(), QStringLiteral("How many per group"));
+    QCOMPARE(perGroup->value(), 3);
+    QVERIFY(!perGroup->isEnabled());
+    QCOMPARE(finals->text(), QStringLiteral("Finals podium"));
+    QVERIFY(!finals->isChecked());
+    SetTicked(w, "GroupPlaces_CheckBox", true);
+    QVERIFY(perGroup->isEnabled());
+    TypeNumber(w, "PerGroup_SpinBox", QStringLiteral("0"));
+    QCOMPARE(perGroup->text(), QStringLiteral("All"));
+
+    Click(w, "Certificates_Button");
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(w.size(), QSize(536, 368));
+    QCOMPARE(button->text(), QStringLiteral("Certificates >>"));
+    // The choice stays while the panel is hidden.
+    QVERIFY(groups->isChecked());
+    QCOMPARE(perGroup->value(), 0);
+  }
+
+  void GroupPlacesAndTheFinalsPodiumAsChosen() {
+    Awards a(testing::GroupRace({3}));
+    Click(a.window, "Certificates_Button");
+    SetTicked(a.window, "OverallPlaces_CheckBox", false);
+    SetTicked(a.window, "GroupPlaces_CheckBox", true);
+    TypeNumber(a.window, "PerGroup_SpinBox", QStringLiteral("2"));
+    SetTicked(a.window, "FinalsPodium_CheckBox", true);
+    Click(a.window, "GenerateAwards_Button");
+    // Racer 3 has withdrawn: Racer 5 is second of the Tigers.
+    QCOMPARE(PlaceLines(a.window),
+             QStringList({"Place: 1st Tigers / Name: Racer 1", "Place: 2nd Tigers / Name: Racer 5",
+                          "Place: 1st Bears / Name: Racer 2", "Place: 2nd Bears / Name: Racer 4",
+                          "Place: 1st Finals / Name: Racer 6", "Place: 2nd Finals / Name: Racer 5",
+                          "Place: 3rd Finals / Name: Racer 4"}));
+    QCOMPARE(Find<TThumbnailPreview>(a.window, "ThumbnailPreview")->count(), 7);
+    const QStringList page =
+        Find<TPrintPreview>(a.window, "PrintPreview")->Document().PageAt(0).Texts();
+    QCOMPARE(page.value(5), QStringLiteral("Car Name: Car 1"));
+    QVERIFY(a.prompter.Requests().empty());
+  }
+
+  void WithdrawnRacersGetNoCertificate() {
+    Awards a(testing::GroupRace({2, 6}));
+    Click(a.window, "GenerateAwards_Button");
+    QCOMPARE(PlaceLines(a.window),
+             QStringList({"Place: 1st / Name: Racer 1", "Place: 2nd / Name: Racer 3",
+                          "Place: 3rd / Name: Racer 4", "Place: 4th / Name: Racer 5"}));
+  }
+
+  // A choice that makes nothing says why and keeps the pages on show.
+  void AChoiceWithoutCertificatesIsExplained() {
+    RaceState race = testing::GroupRace();
+    race.Rounds[1].Heats[0].Raced = false;
+    Awards a(std::move(race));
+    Click(a.window, "GenerateAwards_Button");
+    QCOMPARE(Find<TPrintPreview>(a.window, "PrintPreview")->PageCount(), 6);
+    Click(a.window, "Certificates_Button");
+    SetTicked(a.window, "OverallPlaces_CheckBox", false);
+    Click(a.window, "GenerateAwards_Button");
+    SetTicked(a.window, "FinalsPodium_CheckBox", true);
+    Click(a.window, "GenerateAwards_Button");
+    QCOMPARE(a.prompter.Texts(ScriptedPrompter::Kind::Information),
+             QStringList({"Choose at least one kind of certificate: overall places, places in "
+                          "each group or the finals podium.",
+                          "No certificates to make: the finals have not been raced yet."}));
+    QCOMPARE(Find<TPrintPreview>(a.window, "PrintPreview")->PageCount(), 6);
+    QVERIFY(a.window.GenerateAwards_Button->isEnabled());
   }
 
   void LeadersOutsideTheRacePrintEmptyNames() {

@@ -132,6 +132,29 @@ class StatisticsWindowTest : public QObject {
     }
   }
 
+  // Withdrawn racers follow the others, each part in car order, with
+  // "(withdrawn)" after the car name; their figures stay with them.
+  void WithdrawnRacersComeLastMarked() {
+    RaceState race = RacedRace(5);
+    race.Cars.Items[1].Withdrawn = true;
+    race.Cars.Items[3].Withdrawn = true;
+    ScriptedPrompter prompter;
+    Tfinal_results_form window(race, prompter);
+    window.show();
+    Fetch(window);
+    TStatisticsGrid* grid = Grid(window);
+    QCOMPARE(grid->rowCount(), 5);
+    const QStringList names = {"Car 1", "Car 3", "Car 5", "Car 2 (withdrawn)", "Car 4 (withdrawn)"};
+    const int cars[] = {1, 3, 5, 2, 4};
+    for (int row = 0; row < 5; ++row) {
+      const TCar& car = race.Cars.Items[static_cast<size_t>(cars[row] - 1)];
+      QCOMPARE(grid->Cell(row, 1), names[row]);
+      QCOMPARE(grid->Cell(row, 2), QString::fromStdString(car.RacerName));
+      QCOMPARE(grid->Cell(row, 4), QString::fromStdString(CurrencyToText(car.AverageTime)));
+      QCOMPARE(grid->Cell(row, 7), QString::number(car.Wins));
+    }
+  }
+
   void FetchReadsNoMoreCarsThanTheRaceHolds() {
     // A race whose count runs past its list (a damaged state) must not read
     // past the list.
