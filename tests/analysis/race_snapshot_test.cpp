@@ -262,12 +262,12 @@ TEST(RoundResults, WithdrawnRacersLeaveTheResultsAndThePodium) {
   EXPECT_EQ(RoundResults(snapshot, 1).size(), 3u);
 
   RaceSnapshot tied = RoundSnapshot(ScoringType::AverageTime);
-  tied.Rounds[0].Heats[2].Lanes[1].Time = Secs(3.1);
-  tied.Rounds[0].Heats[0].Lanes[1].Time = Secs(3.0);
+  tied.Rounds[0].Heats[2].Lanes[1].Time = Seconds(3.1);
+  tied.Rounds[0].Heats[0].Lanes[1].Time = Seconds(3.0);
   tied.Cars[0].Withdrawn = true;
   EXPECT_EQ(cars(RoundResultsWithoutWithdrawn(tied, 1)), (Pairs{{1, 1}, {2, 1}}));
 
-  snapshot.Standings = {{1, 1, Secs(3), true}, {2, 2, Secs(3.1), true}, {3, 0, Secs(3.2), true}};
+  snapshot.Standings = {{1, 1, Seconds(3), true}, {2, 2, Seconds(3.1), true}, {3, 0, Seconds(3.2), true}};
   snapshot.Cars[1].Withdrawn = true;
   snapshot.Cars[0].Withdrawn = false;
   Podium podium = PodiumOf(snapshot);
