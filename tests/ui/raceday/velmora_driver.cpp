@@ -57,6 +57,12 @@ class Driver : public QObject {
     timer_.setInterval(20);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     timer_.start();
+    acknowledge_.setInterval(50);
+    QObject::connect(&acknowledge_, &QTimer::timeout, this, [this] {
+      if (busy_ && !steps_.isEmpty() && steps_.front().startsWith(QLatin1String("race:")))
+        Acknowledge();
+    });
+    acknowledge_.start();
   }
 
  private:
@@ -79,13 +85,8 @@ class Driver : public QObject {
   void Tick() {
     if (steps_.isEmpty())
       return;
-    if (busy_) {
-      // Racing heats in a row: a message on the way (a tie found) is read
-      // and closed, as an organiser would.
-      if (steps_.front().startsWith(QLatin1String("race:")))
-        Acknowledge();
+    if (busy_)
       return;
-    }
     busy_ = true;  // a click below may open a message, whose loop ticks again
     const QString step = steps_.front();
     const bool done = Run(step);
@@ -201,31 +202,38 @@ class Driver : public QObject {
     return Click(Named(entry, "Enter_Times_Button"), /*queued=*/!wait);
   }
 
+  // One heat a tick, so the program's event loop runs between heats as it
+  // does on a race day; true once `count` heats are recorded.
   bool RaceHeats(QWidget* main, int count) {
     auto* rounds = Named<QComboBox>(main, "Rounds_ComboBox");
     QWidget* entry = TopLevel("TimeEntry_Form");
     if (rounds == nullptr || entry == nullptr)
       return false;
-    if (!Click(Named(main, "Manual_TimeEntry_Button"), false))
-      return false;
-    int lanes = 0;
-    while (entry->findChild<QLineEdit*>(QStringLiteral("TimeEdit%1").arg(lanes + 1)) != nullptr)
-      ++lanes;
-    entry->close();
-    int round = rounds->currentIndex() + 1;
-    int heat = 1;
-    for (int n = 1; n <= count; ++n) {
-      QStringList times;
-      for (int lane = 0; lane < lanes; ++lane)
-        times << QStringLiteral("%1.%2").arg(2 + lane).arg((n * 7 + lane * 13) % 9000 + 1000);
-      if (!TypeTimes(main, times, /*wait=*/true))
-        return true;  // the window went away: nothing more to race
-      Say(QStringLiteral("recorded %1 %2 %3 %4").arg(n).arg(round).arg(heat).arg(times.join(',')));
-      Click(Named(main, "Next_Heat_Button"), false);
-      const int shown = rounds->currentIndex() + 1;
-      heat = shown != round ? 1 : heat + 1;
-      round = shown;
+    if (raced_ == 0 && lanes_ == 0) {
+      if (!Click(Named(main, "Manual_TimeEntry_Button"), false))
+        return false;
+      while (entry->findChild<QLineEdit*>(QStringLiteral("TimeEdit%1").arg(lanes_ + 1)))
+        ++lanes_;
+      entry->close();
+      round_ = rounds->currentIndex() + 1;
+      heat_ = 1;
+      timer_.setInterval(2);
     }
+    const int n = raced_ + 1;
+    QStringList times;
+    for (int lane = 0; lane < lanes_; ++lane)
+      times << QStringLiteral("%1.%2").arg(2 + lane).arg((n * 7 + lane * 13) % 9000 + 1000);
+    if (!TypeTimes(main, times, /*wait=*/true))
+      return false;
+    Say(QStringLiteral("recorded %1 %2 %3 %4").arg(n).arg(round_).arg(heat_).arg(times.join(',')));
+    Click(Named(main, "Next_Heat_Button"), false);
+    const int shown = rounds->currentIndex() + 1;
+    heat_ = shown != round_ ? 1 : heat_ + 1;
+    round_ = shown;
+    raced_ = n;
+    if (raced_ < count)
+      return false;
+    timer_.setInterval(20);
     return true;
   }
 
@@ -241,7 +249,14 @@ class Driver : public QObject {
 
   QStringList steps_;
   QTimer timer_;
+  // Closes the messages that come while a heat is recorded: the step's
+  // own timer does not tick inside the message it opened.
+  QTimer acknowledge_;
   bool busy_ = false;
+  int raced_ = 0;
+  int lanes_ = 0;
+  int round_ = 1;
+  int heat_ = 1;
   bool saving_ = false;
 };
 
