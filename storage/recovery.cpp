@@ -369,6 +369,9 @@ RecoveredHistory RecoveredHistoryOf(const RecoveryCopy& copy) {
     recovered.ToReplay.assign(recovered.History.begin() + static_cast<std::ptrdiff_t>(held),
                               recovered.History.end());
   }
+  // The last change is the last entry brought back, when it is later.
+  if (!recovered.ToReplay.empty() && recovered.ToReplay.back().Time > recovered.Shown.Changed)
+    recovered.Shown.Changed = recovered.ToReplay.back().Time;
   return recovered;
 }
 

@@ -86,9 +86,16 @@ bool RecoveryKeeper::OfferRestore() {
     unreadable = error.what();
   }
   bool restored = false;
+  RecoveredHistory recovered = RecoveredHistoryOf(*copy);
+  if (unreadable.empty()) {
+    // The question names what Yes brings back: the copy with the entries
+    // it had not caught up with.
+    QuietNotifier quiet;
+    RaceRandom random = main_.Random();
+    ReplayHistoryEntries(found, recovered.ToReplay, random, quiet);
+  }
   if (unreadable.empty() &&
-      prompter.WarningQuestion(QString::fromStdString(RecoveryQuestion(found, copy->State)))) {
-    RecoveredHistory recovered = RecoveredHistoryOf(*copy);
+      prompter.WarningQuestion(QString::fromStdString(RecoveryQuestion(found, recovered.Shown)))) {
     history_.AdoptForNextRace(recovered.History);
     const RecoveryState state = recovered.Shown;
     restored = main_.RestoreRace(QString::fromStdString(copy->RacePath),

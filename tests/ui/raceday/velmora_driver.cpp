@@ -57,12 +57,9 @@ class Driver : public QObject {
     timer_.setInterval(20);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     timer_.start();
-    acknowledge_.setInterval(50);
-    QObject::connect(&acknowledge_, &QTimer::timeout, this, [this] {
-      if (busy_ && !steps_.isEmpty() && steps_.front().startsWith(QLatin1String("race:")))
-        Acknowledge();
-    });
-    acknowledge_.start();
+    nested_.setInterval(50);
+    QObject::connect(&nested_, &QTimer::timeout, this, [this] { NestedTick(); });
+    nested_.start();
   }
 
  private:
@@ -82,6 +79,25 @@ class Driver : public QObject {
     return within != nullptr ? within->findChild<T*>(QLatin1String(name)) : nullptr;
   }
 
+  // While a step's click is still on the stack (its message or dialog runs
+  // an event loop of its own, in which a timer does not tick again), the
+  // steps that answer a message or fill a dialog go on from a second timer.
+  void NestedTick() {
+    if (!busy_ || steps_.isEmpty())
+      return;
+    const QString step = steps_.front();
+    if (step.startsWith(QLatin1String("race:"))) {
+      Acknowledge();  // heats in a row: a message on the way is closed
+      return;
+    }
+    const bool answers = step.startsWith(QLatin1String("answer:")) ||
+                         (step.startsWith(QLatin1String("save:")) && saving_);
+    if (answers && Run(step)) {
+      steps_.pop_front();
+      Say(QStringLiteral("done ") + step.section(QLatin1Char(':'), 0, 0));
+    }
+  }
+
   void Tick() {
     if (steps_.isEmpty())
       return;
@@ -93,7 +109,22 @@ class Driver : public QObject {
     busy_ = false;
     if (done) {
       steps_.pop_front();
+      waited_ = 0;
       Say(QStringLiteral("done ") + step.section(QLatin1Char(':'), 0, 0));
+    } else if (++waited_ == 250) {
+      // Five seconds on one step: tell what stands in the way.
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QWidget* main = Main();
+      QString why = QStringLiteral("nothing in the way");
+      if (box != nullptr)
+        why = QStringLiteral("message ") + box->text();
+      else if (QApplication::activeModalWidget() != nullptr)
+        why = QStringLiteral("dialog ") + QApplication::activeModalWidget()->objectName();
+      else if (main == nullptr)
+        why = QStringLiteral("no main window");
+      else if (!main->isEnabled())
+        why = QStringLiteral("main window disabled");
+      Say(QStringLiteral("waiting at ") + step + QStringLiteral(": ") + why);
     }
   }
 
@@ -237,27 +268,39 @@ class Driver : public QObject {
     return true;
   }
 
+  // The name is typed into the dialog's name box (the dialog's own
+  // selectFile leaves a box that has the focus alone), checked for a few
+  // ticks as the dialog settles, then accepted.
   bool FillSaveDialog(const QString& path) {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr)
+    if (dialog == nullptr || !dialog->isVisible())
       return false;
-    dialog->selectFile(path);
+    if (dialog->selectedFiles().value(0) != path || ++steady_ < 3) {
+      if (dialog->selectedFiles().value(0) != path)
+        steady_ = 0;
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+      else
+        dialog->selectFile(path);
+      return false;
+    }
     QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
     saving_ = false;
+    steady_ = 0;
     return true;
   }
 
   QStringList steps_;
   QTimer timer_;
-  // Closes the messages that come while a heat is recorded: the step's
-  // own timer does not tick inside the message it opened.
-  QTimer acknowledge_;
+  QTimer nested_;
   bool busy_ = false;
   int raced_ = 0;
   int lanes_ = 0;
   int round_ = 1;
   int heat_ = 1;
   bool saving_ = false;
+  int waited_ = 0;
+  int steady_ = 0;
 };
 
 void StartDriver() {
