@@ -17,7 +17,7 @@ TIDY_BASE  ?= origin/main
 # TIDY_FOLDERS=core|storage: only those folders' sources (default: all).
 TIDY_FOLDERS ?=
 
-.PHONY: deps configure build run run-heatsmith install package test test-asan bench bench-startup soak fuzz format format-check tidy clean
+.PHONY: deps configure build run run-heatsmith install package test test-asan bench bench-startup soak kill-soak fuzz format format-check tidy clean
 
 deps:
 	@bash scripts/install-deps
@@ -57,10 +57,19 @@ test-asan: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target velmora_bench velmora_ui_bench velmora_timer_flood
+	@cmake --build $(BUILD) -j $(JOBS) --target velmora_bench velmora_ui_bench velmora_timer_flood \
+	  velmora_timer_line_recovery
 	@$(BUILD)/bench/velmora_bench
 	@$(BUILD)/bench/ui/velmora_ui_bench
 	@$(BUILD)/bench/ui/velmora_timer_flood
+	@$(BUILD)/bench/ui/velmora_timer_line_recovery
+
+# The real program killed at random moments during 1,000 recorded heats,
+# RUNS times (20; RUNS=N to change), the recovery copy checked each time.
+RUNS ?= 20
+kill-soak: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target velmora_recovery_kill_soak
+	@$(BUILD)/bench/ui/velmora_recovery_kill_soak --runs $(RUNS)
 
 # Velmora's start (splash, main window, memory with a 1000-racer race) on a
 # display, or on a virtual one when there is none.

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -178,8 +180,11 @@ RecoverySnapshot MakeRecoverySnapshot(const RaceState& race, const RecoveryState
   for (const std::string& line : lines) {
     // As the race file writer writes it: a line break inside a value would
     // split its line.
-    for (char c : line)
-      snapshot.RaceBytes += (c == '\r' || c == '\n') ? ' ' : c;
+    const size_t start = snapshot.RaceBytes.size();
+    snapshot.RaceBytes += line;
+    std::replace_if(
+        snapshot.RaceBytes.begin() + static_cast<std::ptrdiff_t>(start), snapshot.RaceBytes.end(),
+        [](char c) { return c == '\r' || c == '\n'; }, ' ');
     snapshot.RaceBytes += "\r\n";
   }
   snapshot.StateBytes = RecoveryStateBytes(state);
@@ -280,6 +285,10 @@ uint64_t RecoveryWriter::WritesDone() const {
 }
 
 void RecoveryWriter::Run() {
+  // The copy gives way to the thread that runs the race: on a busy or
+  // single-core machine the displays never wait for it. (A failure to lower
+  // the priority changes nothing else.)
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
@@ -360,6 +369,9 @@ RecoveredHistory RecoveredHistoryOf(const RecoveryCopy& copy) {
     recovered.ToReplay.assign(recovered.History.begin() + static_cast<std::ptrdiff_t>(held),
                               recovered.History.end());
   }
+  // The last change is the last entry brought back, when it is later.
+  if (!recovered.ToReplay.empty() && recovered.ToReplay.back().Time > recovered.Shown.Changed)
+    recovered.Shown.Changed = recovered.ToReplay.back().Time;
   return recovered;
 }
 

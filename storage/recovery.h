@@ -149,7 +149,9 @@ std::optional<RecoveryCopy> FindRecoveryCopy(const std::string& folder);
 struct RecoveredHistory {
   HeatHistory History;   // the race's whole history
   HeatHistory ToReplay;  // its last entries, which the race copy does not hold yet
-  RecoveryState Shown;   // the state, with the heat on show last known
+  // The state, with the heat on show last known and the time of the last
+  // entry to replay when that is later than the copy's change.
+  RecoveryState Shown;
 };
 
 // The journal when it belongs to the copy's race and is not behind the

@@ -1,5 +1,6 @@
 // Kills the real velmora program with SIGKILL at random moments while it
-// records 1,000 heats, many times over, and checks what a restart brings
+// records 1,000 heats (after a random number of heats, a random part of a
+// heat's time later), many times over, and checks what a restart brings
 // back: every heat the program had recorded before the kill (as the test
 // driver reported it, after the recording's event handler returned) must be
 // in the restored race with its times, and no file of the copy may be
@@ -9,7 +10,6 @@
 //   velmora_recovery_kill_soak [--runs N] [--heats N] [--seed N]
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -111,29 +111,22 @@ int main(int argc, char** argv) {
   }
 
   int lost = 0, damaged = 0, replayedRuns = 0, restartsChecked = 0;
-  qint64 heatMs = 0;  // the time of a whole run, from the first full run
   for (int run = 1; run <= runs; ++run) {
     const QString folder = root.filePath(QStringLiteral("run%1").arg(run));
     std::vector<Recorded> recorded;
     {
       VelmoraProcess velmora(folder, QStringLiteral("race:%1;idle").arg(heats), {race});
-      if (!velmora.WaitFor(QStringLiteral("recorded "), 60000)) {
-        std::fprintf(stderr, "run %d: no heat recorded\n%s\n", run, qPrintable(velmora.Errors()));
+      // A random moment during the heats: once a random number of them are
+      // recorded, a random part of a heat's time later.
+      std::uniform_int_distribution<int> heatsBefore(1, heats);
+      std::uniform_int_distribution<int> micros(0, 4000);
+      const QString target = QStringLiteral("recorded %1 ").arg(heatsBefore(random));
+      if (!velmora.WaitFor(target, 600000)) {
+        std::fprintf(stderr, "run %d: the heats stopped before %s\n%s\n", run, qPrintable(target),
+                     qPrintable(velmora.Errors()));
         return 1;
       }
-      QElapsedTimer clock;
-      clock.start();
-      if (heatMs == 0) {
-        velmora.WaitFor(QStringLiteral("idle"), 600000);
-        heatMs = std::max<qint64>(clock.elapsed(), 100);
-        std::printf("a run of %d heats takes %lld ms\n", heats, static_cast<long long>(heatMs));
-      }
-      std::uniform_int_distribution<qint64> moment(0, heatMs);
-      const qint64 at = moment(random);
-      while (clock.elapsed() < at) {
-        velmora.Lines();
-        QThread::msleep(1);
-      }
+      QThread::usleep(static_cast<unsigned long>(micros(random)));
       velmora.Kill();
       for (const QString& line : velmora.Lines()) {
         if (!line.startsWith(QLatin1String("DRIVER recorded ")))

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(Recovered, ReplaysOnlyWhatTheCopyLacksFromItsOwnRace) {
   const RecoveredCase& c = GetParam();
   RecoveryCopy copy;
-  copy.State = {"/r/d.vsr", 1, 4, "now", "this-race", c.held};
+  copy.State = {"/r/d.vsr", 1, 4, "2024-05-11 09:59:59", "this-race", c.held};
   copy.History.Entries = c.snapshot;
   copy.JournalId = c.journalOfThisRace ? "this-race" : "newer-race";
   copy.Journal.Entries = c.journal;
@@ -149,6 +149,9 @@ TEST_P(Recovered, ReplaysOnlyWhatTheCopyLacksFromItsOwnRace) {
   EXPECT_EQ(recovered.ToReplay, c.replay);
   EXPECT_EQ(recovered.Shown.Heat, c.shownHeat);
   EXPECT_EQ(recovered.Shown.RaceFile, "/r/d.vsr");
+  // The last change: the last entry brought back, else the copy's own.
+  EXPECT_EQ(recovered.Shown.Changed,
+            c.replay.empty() ? "2024-05-11 09:59:59" : c.replay.back().Time);
 }
 
 TEST(RecoveryCopy, TheJournalGoesWithTheCopy) {

@@ -92,6 +92,7 @@ Heat_History_Form::Heat_History_Form(TMainForm& main, HeatHistoryKeeper& history
 }
 
 void Heat_History_Form::Open() {
+  show();
   Refill();
   const RaceState& race = main_.Race();
   const int shown = History_Heat_ComboBox->findData(QPoint(race.CurrentRound, race.CurrentHeat));
@@ -101,7 +102,18 @@ void Heat_History_Form::Open() {
   activateWindow();
 }
 
+void Heat_History_Form::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (stale_)
+    Refill();
+}
+
 void Heat_History_Form::Refill() {
+  // A hidden window is filled when it shows: a race's history grows with
+  // every heat, and filling it costs the race nothing while nobody looks.
+  stale_ = !isVisible();
+  if (stale_)
+    return;
   FillHeats();
   FillGrid();
   const size_t skipped = history_.SkippedLines();

@@ -36,6 +36,9 @@ class Heat_History_Form : public QWidget {
  public slots:
   void Reinstate_ButtonClick();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  public:
   QComboBox* History_Heat_ComboBox = nullptr;
   QTableWidget* History_Grid = nullptr;
@@ -50,6 +53,8 @@ class Heat_History_Form : public QWidget {
 
   TMainForm& main_;
   HeatHistoryKeeper& history_;
+  // The history changed while the window was hidden: filled when shown.
+  bool stale_ = true;
 };
 
 // The text of a car list with the race's car numbers ("12, 7, -").

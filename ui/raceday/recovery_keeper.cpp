@@ -38,20 +38,32 @@ RecoveryKeeper::RecoveryKeeper(TMainForm& main, HeatHistoryKeeper& history, std:
     return;
   journal_ = std::make_unique<RecoveryJournal>(folder_);
   writer_ = std::make_unique<RecoveryWriter>(folder_);
+  copyTimer_.setSingleShot(true);
+  copyTimer_.setInterval(kCopyDelayMs);
+  connect(&copyTimer_, &QTimer::timeout, this, &RecoveryKeeper::CopyWhenWhole);
   connect(&history, &HeatHistoryKeeper::HistoryReplaced, this, &RecoveryKeeper::HistoryReplaced);
   connect(&history, &HeatHistoryKeeper::EntryAdded, this, &RecoveryKeeper::EntryAdded);
   connect(&main, &TMainForm::RaceChanged, this, &RecoveryKeeper::RaceChanged);
   connect(&main, &TMainForm::RaceShown, this, &RecoveryKeeper::RaceShown);
   connect(&main, &TMainForm::RaceChangeEnded, this, &RecoveryKeeper::RaceShown);
-  connect(&main, &TMainForm::RaceSaved, this, &RecoveryKeeper::Submit);
+  connect(&main, &TMainForm::RaceSaved, this, &RecoveryKeeper::ScheduleCopy);
   connect(&main, &TMainForm::ExitConfirmed, this, &RecoveryKeeper::ExitConfirmed);
 }
 
-RecoveryKeeper::~RecoveryKeeper() = default;
+RecoveryKeeper::~RecoveryKeeper() {
+  // A copy still due goes to the writer, which writes it before it stops.
+  if (copyTimer_.isActive() && !main_.InRaceChange())
+    Submit();
+}
 
 void RecoveryKeeper::Flush() {
-  if (writer_)
-    writer_->Flush();
+  if (!writer_)
+    return;
+  if (copyTimer_.isActive() && !main_.InRaceChange()) {
+    copyTimer_.stop();
+    Submit();
+  }
+  writer_->Flush();
 }
 
 std::string RecoveryKeeper::LastError() const {
@@ -74,9 +86,16 @@ bool RecoveryKeeper::OfferRestore() {
     unreadable = error.what();
   }
   bool restored = false;
+  RecoveredHistory recovered = RecoveredHistoryOf(*copy);
+  if (unreadable.empty()) {
+    // The question names what Yes brings back: the copy with the entries
+    // it had not caught up with.
+    QuietNotifier quiet;
+    RaceRandom random = main_.Random();
+    ReplayHistoryEntries(found, recovered.ToReplay, random, quiet);
+  }
   if (unreadable.empty() &&
-      prompter.WarningQuestion(QString::fromStdString(RecoveryQuestion(found, copy->State)))) {
-    RecoveredHistory recovered = RecoveredHistoryOf(*copy);
+      prompter.WarningQuestion(QString::fromStdString(RecoveryQuestion(found, recovered.Shown)))) {
     history_.AdoptForNextRace(recovered.History);
     const RecoveryState state = recovered.Shown;
     restored = main_.RestoreRace(QString::fromStdString(copy->RacePath),
@@ -130,7 +149,21 @@ void RecoveryKeeper::EntryAdded(const HeatHistoryEntry& entry) {
 
 void RecoveryKeeper::RaceChanged() {
   lastChange_ = HistoryTimeNow();
-  Submit();
+  ScheduleCopy();
+}
+
+void RecoveryKeeper::ScheduleCopy() {
+  if (writer_ && !retired_ && !copyTimer_.isActive())
+    copyTimer_.start();
+}
+
+void RecoveryKeeper::CopyWhenWhole() {
+  // A message open in the middle of a change runs this timer too: the race
+  // is copied once the change is over.
+  if (main_.InRaceChange())
+    copyTimer_.start();
+  else
+    Submit();
 }
 
 void RecoveryKeeper::RaceShown() {
@@ -139,14 +172,16 @@ void RecoveryKeeper::RaceShown() {
   // RaceChanged. A race in the middle of a change is looked at once the
   // change is over.
   if (!writer_ || retired_ || !HasRace(race) || main_.InRaceChange() ||
-      (race.CurrentRound == submittedRound_ && race.CurrentHeat == submittedHeat_))
+      (race.CurrentRound == shownRound_ && race.CurrentHeat == shownHeat_))
     return;
+  shownRound_ = race.CurrentRound;
+  shownHeat_ = race.CurrentHeat;
   try {
     journal_->Show(race.CurrentRound, race.CurrentHeat);
   } catch (const std::exception& error) {
     TellFailure(error.what());
   }
-  Submit();
+  ScheduleCopy();
 }
 
 void RecoveryKeeper::Submit() {
@@ -160,8 +195,8 @@ void RecoveryKeeper::Submit() {
   state.Changed = lastChange_.empty() ? HistoryTimeNow() : lastChange_;
   state.Journal = journal_->Id();
   state.HistoryEntries = static_cast<int64_t>(history_.History().size());
-  submittedRound_ = race.CurrentRound;
-  submittedHeat_ = race.CurrentHeat;
+  shownRound_ = race.CurrentRound;
+  shownHeat_ = race.CurrentHeat;
   writer_->Submit(race, std::move(state));
   const std::string error = writer_->LastError();
   if (!error.empty())
@@ -172,6 +207,7 @@ void RecoveryKeeper::ExitConfirmed() {
   if (!writer_)
     return;
   retired_ = true;
+  copyTimer_.stop();
   writer_->Retire();
 }
 

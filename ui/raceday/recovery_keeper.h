@@ -1,11 +1,14 @@
-// Keeps the race on show safe from a crash, a kill or a power cut: after
-// every change the race goes to the recovery copy (written on a worker, the
-// latest state winning), and every history entry to the copy's journal at
-// once. A clean exit retires the copy; the next start offers to restore a
-// copy that is left.
+// Keeps the race on show safe from a crash, a kill or a power cut: every
+// history entry (a heat recorded, discarded, reinstated) and every other
+// heat on show goes to the copy's journal at once; the race itself goes to
+// the recovery copy a moment after each change (copied then, written on a
+// worker, the latest state winning), so copying a large race never delays
+// the displays. A clean exit retires the copy; the next start offers to
+// restore a copy that is left.
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -32,7 +35,12 @@ class RecoveryKeeper : public QObject {
   // True when this program keeps a copy.
   bool Active() const { return writer_ != nullptr; }
   const std::string& Folder() const { return folder_; }
-  // Waits until the copy holds everything handed over (tests, benchmarks).
+  // How long after a change the race is copied; changes meanwhile are
+  // copied together.
+  static constexpr int kCopyDelayMs = 20;
+
+  // Copies the race now if a copy is due, and waits until the copy holds
+  // everything handed over (tests, benchmarks).
   void Flush();
   // The writer's last failure; empty when the last write succeeded.
   std::string LastError() const;
@@ -46,6 +54,9 @@ class RecoveryKeeper : public QObject {
   void EntryAdded(const HeatHistoryEntry& entry);
   void RaceChanged();
   void RaceShown();
+  // A copy is due: made once the delay is over and the race is whole.
+  void ScheduleCopy();
+  void CopyWhenWhole();
   void Submit();
   void ExitConfirmed();
   // Tells a failure of the copy once, not at every change.
@@ -58,8 +69,10 @@ class RecoveryKeeper : public QObject {
   std::unique_ptr<RecoveryJournal> journal_;
   std::unique_ptr<RecoveryWriter> writer_;
   std::string lastChange_;
-  int32_t submittedRound_ = -1;
-  int32_t submittedHeat_ = -1;
+  QTimer copyTimer_;
+  // The heat on show last noted in the journal.
+  int32_t shownRound_ = -1;
+  int32_t shownHeat_ = -1;
   bool told_ = false;
   bool retired_ = false;
 };

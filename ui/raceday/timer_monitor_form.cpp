@@ -147,11 +147,13 @@ void Timer_Monitor_Form::Log(const QString& clock, const char* kind, const std::
 
 QTableWidgetItem* Timer_Monitor_Form::AddRow(const QString& clock, const std::string& line,
                                              const QString& what) {
-  if (Monitor_Grid->rowCount() >= kMaxRows) {
-    QTableWidgetItem* oldest = Monitor_Grid->item(0, 2);
-    if (!waiting_.empty() && waiting_.front().What == oldest)
-      waiting_.pop_front();
-    Monitor_Grid->removeRow(0);
+  if (Monitor_Grid->rowCount() >= kMaxRows + kTrimRows) {
+    // Lines still waiting in the rows that go are told in rows of their own.
+    for (int row = 0; row < kTrimRows; ++row) {
+      QTableWidgetItem* what = Monitor_Grid->item(row, 2);
+      std::erase_if(waiting_, [what](const Waiting& w) { return w.What == what; });
+    }
+    Monitor_Grid->model()->removeRows(0, kTrimRows);
   }
   const int row = Monitor_Grid->rowCount();
   Monitor_Grid->insertRow(row);

@@ -27,8 +27,10 @@ class Timer_Monitor_Form : public QWidget {
   Q_OBJECT
 
  public:
-  // The rows kept on show; the log keeps every one.
+  // The rows kept on show (the oldest go a batch at a time); the log keeps
+  // every one.
   static constexpr int kMaxRows = 5000;
+  static constexpr int kTrimRows = 500;
   // The line end a typed command is sent with.
   static constexpr const char* kCommandEnd = "\r";
 

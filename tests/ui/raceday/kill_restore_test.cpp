@@ -78,7 +78,8 @@ class KillRestoreTest : public QObject {
     for (int h = 0; h < heats; ++h)
       script += QStringLiteral("type:%1;next;").arg(kHeatTimes[h]);
     VelmoraProcess velmora(root_.path(), script + QStringLiteral("idle"), {race_});
-    QVERIFY2(velmora.WaitFor(QStringLiteral("idle")).has_value(), qPrintable(velmora.Errors()));
+    QVERIFY2(velmora.WaitFor(QStringLiteral("idle")).has_value(),
+             qPrintable(velmora.Lines().join('\n') + velmora.Errors()));
     QVERIFY(QFile::exists(Recovery() + QStringLiteral("/current.vsr")));
     velmora.Kill();
   }
@@ -108,9 +109,11 @@ class KillRestoreTest : public QObject {
     // The race belongs to its own file but is not saved to it.
     QCOMPARE(velmora.WaitFor(QStringLiteral("title ")),
              QStringLiteral("Velmora 1.1 - pack9.vsr *"));
-    QCOMPARE(velmora.WaitFor(QStringLiteral("asked ")),
-             QStringLiteral("Are you sure you want to exit?"));
+    const std::optional<QString> exit = velmora.WaitFor(QStringLiteral("asked "));
+    QVERIFY2(exit.has_value(), qPrintable(velmora.Lines().join('\n') + velmora.Errors()));
+    QCOMPARE(*exit, QStringLiteral("Are you sure you want to exit?"));
     QCOMPARE(velmora.Finish(), 0);
+    QVERIFY2(QFile::exists(saved), qPrintable(velmora.Lines().join('\n') + velmora.Errors()));
 
     // The fourth heat went into the heat on show before the kill: heat 4.
     const RaceState race = ReadRace(saved);

@@ -85,7 +85,8 @@ class RecoveryWindowTest : public QObject {
 
   void theJournalBringsBackWhatTheCopyLacked() {
     // The copy holds heat 1; the journal also heat 2 and the heat on show,
-    // written in the moment before a kill.
+    // written in the moment before a kill. The question counts what Yes
+    // brings back.
     QTemporaryDir folder;
     const std::string recovery = (folder.path() + QStringLiteral("/recovery")).toStdString();
     RaceState race;
@@ -112,7 +113,7 @@ class RecoveryWindowTest : public QObject {
     rig.Show();
     QVERIFY(rig.prompter.Texts(ScriptedPrompter::Kind::Question)
                 .value(0)
-                .contains(QStringLiteral("(1 heat raced, last change 2024-05-11 10:00:00)")));
+                .contains(QStringLiteral("(2 heats raced, last change 2024-05-11 10:01:00)")));
     QVERIFY(rig.Heat(1, 1).Raced);
     QVERIFY(rig.Heat(1, 2).Raced);
     QCOMPARE(rig.Heat(1, 2).Times, (std::vector<Currency>{Seconds(2.9), Seconds(3.3)}));

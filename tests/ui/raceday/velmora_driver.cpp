@@ -57,6 +57,9 @@ class Driver : public QObject {
     timer_.setInterval(20);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     timer_.start();
+    nested_.setInterval(50);
+    QObject::connect(&nested_, &QTimer::timeout, this, [this] { NestedTick(); });
+    nested_.start();
   }
 
  private:
@@ -76,23 +79,52 @@ class Driver : public QObject {
     return within != nullptr ? within->findChild<T*>(QLatin1String(name)) : nullptr;
   }
 
+  // While a step's click is still on the stack (its message or dialog runs
+  // an event loop of its own, in which a timer does not tick again), the
+  // steps that answer a message or fill a dialog go on from a second timer.
+  void NestedTick() {
+    if (!busy_ || steps_.isEmpty())
+      return;
+    const QString step = steps_.front();
+    if (step.startsWith(QLatin1String("race:"))) {
+      Acknowledge();  // heats in a row: a message on the way is closed
+      return;
+    }
+    const bool answers = step.startsWith(QLatin1String("answer:")) ||
+                         (step.startsWith(QLatin1String("save:")) && saving_);
+    if (answers && Run(step)) {
+      steps_.pop_front();
+      Say(QStringLiteral("done ") + step.section(QLatin1Char(':'), 0, 0));
+    }
+  }
+
   void Tick() {
     if (steps_.isEmpty())
       return;
-    if (busy_) {
-      // Racing heats in a row: a message on the way (a tie found) is read
-      // and closed, as an organiser would.
-      if (steps_.front().startsWith(QLatin1String("race:")))
-        Acknowledge();
+    if (busy_)
       return;
-    }
     busy_ = true;  // a click below may open a message, whose loop ticks again
     const QString step = steps_.front();
     const bool done = Run(step);
     busy_ = false;
     if (done) {
       steps_.pop_front();
+      waited_ = 0;
       Say(QStringLiteral("done ") + step.section(QLatin1Char(':'), 0, 0));
+    } else if (++waited_ == 250) {
+      // Five seconds on one step: tell what stands in the way.
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QWidget* main = Main();
+      QString why = QStringLiteral("nothing in the way");
+      if (box != nullptr)
+        why = QStringLiteral("message ") + box->text();
+      else if (QApplication::activeModalWidget() != nullptr)
+        why = QStringLiteral("dialog ") + QApplication::activeModalWidget()->objectName();
+      else if (main == nullptr)
+        why = QStringLiteral("no main window");
+      else if (!main->isEnabled())
+        why = QStringLiteral("main window disabled");
+      Say(QStringLiteral("waiting at ") + step + QStringLiteral(": ") + why);
     }
   }
 
@@ -201,48 +233,74 @@ class Driver : public QObject {
     return Click(Named(entry, "Enter_Times_Button"), /*queued=*/!wait);
   }
 
+  // One heat a tick, so the program's event loop runs between heats as it
+  // does on a race day; true once `count` heats are recorded.
   bool RaceHeats(QWidget* main, int count) {
     auto* rounds = Named<QComboBox>(main, "Rounds_ComboBox");
     QWidget* entry = TopLevel("TimeEntry_Form");
     if (rounds == nullptr || entry == nullptr)
       return false;
-    if (!Click(Named(main, "Manual_TimeEntry_Button"), false))
-      return false;
-    int lanes = 0;
-    while (entry->findChild<QLineEdit*>(QStringLiteral("TimeEdit%1").arg(lanes + 1)) != nullptr)
-      ++lanes;
-    entry->close();
-    int round = rounds->currentIndex() + 1;
-    int heat = 1;
-    for (int n = 1; n <= count; ++n) {
-      QStringList times;
-      for (int lane = 0; lane < lanes; ++lane)
-        times << QStringLiteral("%1.%2").arg(2 + lane).arg((n * 7 + lane * 13) % 9000 + 1000);
-      if (!TypeTimes(main, times, /*wait=*/true))
-        return true;  // the window went away: nothing more to race
-      Say(QStringLiteral("recorded %1 %2 %3 %4").arg(n).arg(round).arg(heat).arg(times.join(',')));
-      Click(Named(main, "Next_Heat_Button"), false);
-      const int shown = rounds->currentIndex() + 1;
-      heat = shown != round ? 1 : heat + 1;
-      round = shown;
+    if (raced_ == 0 && lanes_ == 0) {
+      if (!Click(Named(main, "Manual_TimeEntry_Button"), false))
+        return false;
+      while (entry->findChild<QLineEdit*>(QStringLiteral("TimeEdit%1").arg(lanes_ + 1)))
+        ++lanes_;
+      entry->close();
+      round_ = rounds->currentIndex() + 1;
+      heat_ = 1;
+      timer_.setInterval(2);
     }
+    const int n = raced_ + 1;
+    QStringList times;
+    for (int lane = 0; lane < lanes_; ++lane)
+      times << QStringLiteral("%1.%2").arg(2 + lane).arg((n * 7 + lane * 13) % 9000 + 1000);
+    if (!TypeTimes(main, times, /*wait=*/true))
+      return false;
+    Say(QStringLiteral("recorded %1 %2 %3 %4").arg(n).arg(round_).arg(heat_).arg(times.join(',')));
+    Click(Named(main, "Next_Heat_Button"), false);
+    const int shown = rounds->currentIndex() + 1;
+    heat_ = shown != round_ ? 1 : heat_ + 1;
+    round_ = shown;
+    raced_ = n;
+    if (raced_ < count)
+      return false;
+    timer_.setInterval(20);
     return true;
   }
 
+  // The name is typed into the dialog's name box (the dialog's own
+  // selectFile leaves a box that has the focus alone), checked for a few
+  // ticks as the dialog settles, then accepted.
   bool FillSaveDialog(const QString& path) {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr)
+    if (dialog == nullptr || !dialog->isVisible())
       return false;
-    dialog->selectFile(path);
+    if (dialog->selectedFiles().value(0) != path || ++steady_ < 3) {
+      if (dialog->selectedFiles().value(0) != path)
+        steady_ = 0;
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+      else
+        dialog->selectFile(path);
+      return false;
+    }
     QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
     saving_ = false;
+    steady_ = 0;
     return true;
   }
 
   QStringList steps_;
   QTimer timer_;
+  QTimer nested_;
   bool busy_ = false;
+  int raced_ = 0;
+  int lanes_ = 0;
+  int round_ = 1;
+  int heat_ = 1;
   bool saving_ = false;
+  int waited_ = 0;
+  int steady_ = 0;
 };
 
 void StartDriver() {
