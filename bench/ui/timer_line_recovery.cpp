@@ -59,7 +59,7 @@ enum class Setup { MainWindowAlone, ToolsNoFolders, ToolsWithLog, Everything };
 // Lines into a race of 500 racers on 8 lanes, every heat but the one on
 // show raced, so each line recomputes standings over a full race.
 template <typename Window>
-Figures Run(Window& form, FakeLink& link, RaceState& race, int lines,
+Figures Run(Window& form, FakeTimerLink& link, RaceState& race, int lines,
             const std::function<void()>& settle) {
   for (int heat = 2; heat <= race.TotalHeats; ++heat) {
     race.CurrentHeat = heat;

@@ -267,7 +267,8 @@ TEST(RoundResults, WithdrawnRacersLeaveTheResultsAndThePodium) {
   tied.Cars[0].Withdrawn = true;
   EXPECT_EQ(cars(RoundResultsWithoutWithdrawn(tied, 1)), (Pairs{{1, 1}, {2, 1}}));
 
-  snapshot.Standings = {{1, 1, Seconds(3), true}, {2, 2, Seconds(3.1), true}, {3, 0, Seconds(3.2), true}};
+  snapshot.Standings = {
+      {1, 1, Seconds(3), true}, {2, 2, Seconds(3.1), true}, {3, 0, Seconds(3.2), true}};
   snapshot.Cars[1].Withdrawn = true;
   snapshot.Cars[0].Withdrawn = false;
   Podium podium = PodiumOf(snapshot);

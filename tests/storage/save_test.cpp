@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, Save, ::testing::Values(true, false),
 // Files written as one: all take their places, or a failure with any of
 // them (the size limit, a folder in the way) leaves every one as it was.
 TEST(SaveSeveral, AllOrNone) {
-  ScratchDir dir;
+  TempFolder dir;
   WriteBytes(dir.File("a.csv"), "old a");
   WriteBytes(dir.File("b.csv"), "old b");
   const std::string outcome = testing::InChildWithin(20, [&]() -> std::string {

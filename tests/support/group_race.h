@@ -13,7 +13,7 @@ inline THeat TimedHeat(TIntArray cars, std::vector<double> seconds) {
   THeat heat;
   heat.LaneCars = std::move(cars);
   for (double s : seconds)
-    heat.Times.push_back(Secs(s));
+    heat.Times.push_back(Seconds(s));
   heat.Raced = true;
   return heat;
 }

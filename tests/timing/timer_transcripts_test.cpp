@@ -23,7 +23,6 @@ using Raw = std::vector<int64_t>;
 
 using TranscriptCase = testing::TranscriptHeats;
 
-
 std::vector<std::string> FileLines(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;

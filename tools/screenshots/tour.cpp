@@ -471,7 +471,7 @@ void Tour::Recovery() {
   WriteRecoveryCopy(recovery, MakeRecoverySnapshot(race_, state, {}));
   RaceState race;
   RaceRandom random;
-  TourLink link;
+  testing::FakeTimerLink link;
   AppWindows again(race, random, prompter_, link, port_, clock_,
                    ReportServices{&opener_, &printers_}, RaceDayFolders{recovery, std::string()});
   prompter_.NextMessage(QStringLiteral("recovery-question"), true);

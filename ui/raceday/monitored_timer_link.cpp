@@ -20,10 +20,10 @@ MonitoredTimerLink::~MonitoredTimerLink() {
   inner_.SetErrorHandler(nullptr);
 }
 
-void MonitoredTimerLink::Open(const std::string& name) {
+void MonitoredTimerLink::Open(const std::string& name, const TimerKindRow& kind) {
   const bool wasOpen = inner_.IsOpen();
   try {
-    inner_.Open(name);
+    inner_.Open(name, kind);
   } catch (const SerialPortError& error) {
     Tell(Event::Failed, error.what());
     throw;

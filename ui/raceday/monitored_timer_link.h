@@ -24,7 +24,7 @@ class MonitoredTimerLink : public TimerLink {
   void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
   // Open's failure is told (Failed, the reason) and thrown on.
-  void Open(const std::string& name) override;
+  void Open(const std::string& name, const TimerKindRow& kind) override;
   void Close() override;
   bool IsOpen() const override { return inner_.IsOpen(); }
   std::string OpenName() const override { return inner_.OpenName(); }

@@ -150,8 +150,8 @@ QTableWidgetItem* Timer_Monitor_Form::AddRow(const QString& clock, const std::st
   if (Monitor_Grid->rowCount() >= kMaxRows + kTrimRows) {
     // Lines still waiting in the rows that go are told in rows of their own.
     for (int row = 0; row < kTrimRows; ++row) {
-      QTableWidgetItem* what = Monitor_Grid->item(row, 2);
-      std::erase_if(waiting_, [what](const Waiting& w) { return w.What == what; });
+      QTableWidgetItem* gone = Monitor_Grid->item(row, 2);
+      std::erase_if(waiting_, [gone](const Waiting& w) { return w.What == gone; });
     }
     Monitor_Grid->model()->removeRows(0, kTrimRows);
   }

@@ -126,8 +126,8 @@ struct ToolsRig {
   RaceState race;
   RaceRandom random;
   ScriptedPrompter prompter;
-  FakeLink link;
-  RecordingPort port;
+  FakeTimerLink link;
+  RecordingPortOutput port;
   JumpingClock clock;
   RecordingDocumentOpener opener;
   NoPrinters printers;
