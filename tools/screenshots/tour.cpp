@@ -38,12 +38,15 @@
 #include "recovery.h"
 #include "report_actions.h"
 #include "report_dates.h"
+#include "results_tools.h"
 #include "roster_tour.h"
 #include "shot_rig.h"
 #include "splash.h"
+#include "standings_form.h"
 #include "start_up.h"
 #include "string_grid.h"
 #include "timer_monitor_form.h"
+#include "track_check_form.h"
 #include "track_setup_frm.h"
 #include "wizard_page.h"
 
@@ -106,6 +109,7 @@ class Tour {
   void StartUp();
   void LoadTheExampleRace();
   void ReportWindows();
+  void ResultsTools();
   void Wizard();
   void RunningHeat();
   void ManualEntry();
@@ -138,6 +142,7 @@ int Tour::Run() {
     return problems_ + 1;
   LoadTheExampleRace();
   ReportWindows();
+  ResultsTools();
   problems_ += CheckInTour({pictures_, prompter_, *windows_, race_});
   Wizard();
   RunningHeat();
@@ -254,6 +259,13 @@ void Tour::ReportWindows() {
     Problem("the certificates were not made");
   Settle(200);
   Grab(QStringLiteral("awards"), awards);
+  // The choice of certificates beside them: overall, by group, the finals.
+  ClickNamed(awards, "Certificates_Button");
+  ClickNamed(awards, "GroupPlaces_CheckBox");
+  Settle(100);
+  Grab(QStringLiteral("awards-choices"), awards);
+  ClickNamed(awards, "GroupPlaces_CheckBox");
+  ClickNamed(awards, "Certificates_Button");
   const TPageDocument& document = awards->PrintPreview->Document();
   if (document.PageCount() > 0) {
     // Page 1 at about 96 dots per inch: readable, and the size of a screen.
@@ -262,6 +274,25 @@ void Tour::ReportWindows() {
     Problem("no certificate page");
   }
   awards->close();
+  Settle();
+}
+
+void Tour::ResultsTools() {
+  // The example race half raced: its standings overall and in each den, and
+  // what its heats so far tell about the track.
+  if (ChooseRaceDay("Standings_Action")) {
+    Standings_Form* standings = &windows_->ResultsTools().StandingsForm();
+    standings->resize(1000, 420);
+    Grab(QStringLiteral("standings"), standings);
+    standings->close();
+  }
+  if (ChooseRaceDay("Track_Check_Action")) {
+    Track_Check_Form* check = &windows_->ResultsTools().TrackCheckForm();
+    check->resize(1000, 900);
+    Settle(200);
+    Grab(QStringLiteral("track-check"), check);
+    check->close();
+  }
   Settle();
 }
 

@@ -243,6 +243,8 @@ void Track_Check_Form::ShowChart(const LaneBias& bias) {
   if (means->count() > 0) {
     const double pad = std::max(0.001, (high - low) * 0.1);
     y->setRange(low - pad, high + pad);
+    // Round steps (3.0, 3.1, ...) read at a glance.
+    y->applyNiceNumbers();
   }
   QChart* old = Lane_Means_Chart->chart();
   Lane_Means_Chart->setChart(chart);
