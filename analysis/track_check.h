@@ -2,6 +2,7 @@
 // generators' figures beside the race's own, as text and as JSON.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ struct TrackCheckOptions {
 
 // Reads the race; changes nothing.
 TrackCheck RunTrackCheck(const RaceState& race, const TrackCheckOptions& options = {});
+
+// One figure of a schedule as every view of the track check shows it: its
+// label and its text ("4 to 4", "0.92 (0.76)").
+struct ScheduleFigureRow {
+  const char* Label;
+  std::string (*Text)(const ScheduleFigures& figures);
+};
+// The figures in the order they are shown.
+std::span<const ScheduleFigureRow> ScheduleFigureRows();
 
 // The check as a person reads it: a table of lanes, the sentence, and a
 // table of schedule figures with one column per schedule. Names are printed

@@ -65,14 +65,7 @@ void LaneSection(std::string& out, const LaneBias& bias) {
   out += bias.Sentence + "\n";
 }
 
-using FigureText = std::string (*)(const ScheduleFigures&);
-
-struct FigureRow {
-  const char* label;
-  FigureText text;
-};
-
-const FigureRow kFigureRows[] = {
+const ScheduleFigureRow kFigureRows[] = {
     {"Heats", [](const ScheduleFigures& f) { return std::to_string(f.Heats); }},
     {"Heats per car", [](const ScheduleFigures& f) { return Range(f.HeatsPerCar); }},
     {"Runs per lane per car", [](const ScheduleFigures& f) { return Range(f.RunsPerLanePerCar); }},
@@ -107,10 +100,10 @@ void ScheduleSection(std::string& out, const RaceState& race, const TrackCheck& 
   while (!header.empty() && header.back() == ' ')
     header.pop_back();
   out += header + "\n";
-  for (const FigureRow& row : kFigureRows) {
-    std::string line = Padded(row.label, kLabelWidth) + Padded(row.text(s.Figures), kColumnWidth);
+  for (const ScheduleFigureRow& row : ScheduleFigureRows()) {
+    std::string line = Padded(row.Label, kLabelWidth) + Padded(row.Text(s.Figures), kColumnWidth);
     for (const GeneratorFairness& g : check.Generators)
-      line += Padded(g.Made ? row.text(g.Figures) : std::string("-"), kColumnWidth);
+      line += Padded(g.Made ? row.Text(g.Figures) : std::string("-"), kColumnWidth);
     while (!line.empty() && line.back() == ' ')
       line.pop_back();
     out += line + "\n";
@@ -125,6 +118,10 @@ void ScheduleSection(std::string& out, const RaceState& race, const TrackCheck& 
 }
 
 }  // namespace
+
+std::span<const ScheduleFigureRow> ScheduleFigureRows() {
+  return kFigureRows;
+}
 
 std::string TrackCheckText(const RaceState& race, const TrackCheck& check) {
   std::string out = "Track check: " + Printable(race.RaceName) + "\n\n";

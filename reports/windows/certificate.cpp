@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <mutex>
 
 #include "display_paint.h"  // ToDisplayText: the race's 8-bit text
@@ -81,27 +80,6 @@ QImage BorderPicture(int item) {
   if (picture.isNull())
     picture = QImage(QString::fromLatin1(kBorders[static_cast<size_t>(item)].resource), "JPEG");
   return picture;
-}
-
-QString OrdinalText(int number) {
-  const int lastTwo = std::abs(number) % 100;
-  const char* suffix = "th";
-  if (lastTwo < 11 || lastTwo > 13) {
-    switch (lastTwo % 10) {
-      case 1:
-        suffix = "st";
-        break;
-      case 2:
-        suffix = "nd";
-        break;
-      case 3:
-        suffix = "rd";
-        break;
-      default:
-        break;
-    }
-  }
-  return QString::number(number) + QLatin1String(suffix);
 }
 
 void RegisterCertificateFonts() {

@@ -27,9 +27,6 @@ QStringList BorderColorItems();
 // GREEN), decoded once; a null image for an item outside the list.
 QImage BorderPicture(int item);
 
-// 1st, 2nd, 3rd, 4th ... 11th, 12th, 13th ... 21st, 22nd, 101st, 111th.
-QString OrdinalText(int number);
-
 // Makes "Lucida Calligraphy", which Linux does not have, resolve to the
 // calligraphic Z003; safe to call more than once.
 void RegisterCertificateFonts();

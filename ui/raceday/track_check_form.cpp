@@ -31,34 +31,13 @@ QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-std::string Range(const CountRange& range) {
-  return std::to_string(range.Min) + " to " + std::to_string(range.Max);
+int FigureRowCount() {
+  return static_cast<int>(ScheduleFigureRows().size());
 }
 
-struct FigureRow {
-  const char* label;
-  std::string (*text)(const ScheduleFigures&);
-};
-
-const FigureRow kFigureRows[] = {
-    {"Heats", [](const ScheduleFigures& f) { return std::to_string(f.Heats); }},
-    {"Heats per car", [](const ScheduleFigures& f) { return Range(f.HeatsPerCar); }},
-    {"Runs per lane per car", [](const ScheduleFigures& f) { return Range(f.RunsPerLanePerCar); }},
-    {"Meetings per pair", [](const ScheduleFigures& f) { return Range(f.Meetings); }},
-    {"Meetings per pair: mean (SD)",
-     [](const ScheduleFigures& f) {
-       return FixedDecimals(f.MeetingsMean, 2) + " (" + FixedDecimals(f.MeetingsStdDev, 2) + ")";
-     }},
-    {"Pairs that never met",
-     [](const ScheduleFigures& f) {
-       return std::to_string(f.PairsNeverMet) + " of " + std::to_string(f.Pairs);
-     }},
-    {"Cars with back-to-back heats",
-     [](const ScheduleFigures& f) { return std::to_string(f.CarsBackToBack); }},
-    {"Heats with a car twice",
-     [](const ScheduleFigures& f) { return std::to_string(f.HeatsWithCarTwice); }},
-};
-constexpr int kFigureRowCount = static_cast<int>(std::size(kFigureRows));
+const ScheduleFigureRow& FigureRow(int row) {
+  return ScheduleFigureRows()[static_cast<size_t>(row)];
+}
 
 QTableWidgetItem* Cell(const QString& text, bool number = false) {
   auto* item = new QTableWidgetItem(text);
@@ -125,9 +104,9 @@ Track_Check_Form::Track_Check_Form(const RaceState& race, Prompter& prompter, QW
     scheduleTitles << Text(GeneratorCaption(generator));
   Schedule_Fairness_Table =
       MakeTable(this, QStringLiteral("Schedule_Fairness_Table"), scheduleTitles);
-  Schedule_Fairness_Table->setRowCount(kFigureRowCount);
-  for (int row = 0; row < kFigureRowCount; ++row)
-    Schedule_Fairness_Table->setItem(row, 0, Cell(QString::fromUtf8(kFigureRows[row].label)));
+  Schedule_Fairness_Table->setRowCount(FigureRowCount());
+  for (int row = 0; row < FigureRowCount(); ++row)
+    Schedule_Fairness_Table->setItem(row, 0, Cell(QString::fromUtf8(FigureRow(row).Label)));
   Comparison_Label = MakeLabel(this, QStringLiteral("Comparison_Label"));
   Refresh_Button = new QPushButton(QStringLiteral("Refresh"), this);
   Refresh_Button->setObjectName(QStringLiteral("Refresh_Button"));
@@ -252,8 +231,8 @@ void Track_Check_Form::ShowChart(const LaneBias& bias) {
 }
 
 void Track_Check_Form::ShowSchedule(const RaceScheduleFairness& schedule) {
-  for (int row = 0; row < kFigureRowCount; ++row)
-    Schedule_Fairness_Table->setItem(row, 1, Cell(Text(kFigureRows[row].text(schedule.Figures))));
+  for (int row = 0; row < FigureRowCount(); ++row)
+    Schedule_Fairness_Table->setItem(row, 1, Cell(Text(FigureRow(row).Text(schedule.Figures))));
   QString header = QStringLiteral("This race");
   if (schedule.RoundsAdded > 0)
     header += QStringLiteral(" (as created)");
@@ -268,10 +247,10 @@ void Track_Check_Form::ShowGenerators(const std::vector<GeneratorFairness>& gene
         generators.begin(), generators.end(),
         [g](const GeneratorFairness& each) { return each.Generator == kGenerators[g]; });
     const bool made = found != generators.end() && found->Made;
-    for (int row = 0; row < kFigureRowCount; ++row) {
+    for (int row = 0; row < FigureRowCount(); ++row) {
       Schedule_Fairness_Table->setItem(
           row, kFirstGeneratorColumn + g,
-          Cell(made ? Text(kFigureRows[row].text(found->Figures)) : QStringLiteral("-")));
+          Cell(made ? Text(FigureRow(row).Text(found->Figures)) : QStringLiteral("-")));
     }
     if (found != generators.end() && !found->Made)
       notes << Text(GeneratorCaption(found->Generator) + ": " + found->Note);
@@ -288,7 +267,7 @@ void Track_Check_Form::StartComparison() {
   comparing_ = true;
   const QString calculating = QString::fromUtf8(kCalculating);
   for (int g = 0; g < static_cast<int>(std::size(kGenerators)); ++g) {
-    for (int row = 0; row < kFigureRowCount; ++row)
+    for (int row = 0; row < FigureRowCount(); ++row)
       Schedule_Fairness_Table->setItem(row, kFirstGeneratorColumn + g, Cell(calculating));
   }
   Comparison_Label->setText(calculating);

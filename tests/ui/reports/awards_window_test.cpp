@@ -21,6 +21,7 @@
 #include "page_printing.h"
 #include "report_dates.h"
 #include "report_window_fixture.h"
+#include "round_results.h"
 #include "scripted_prompter.h"
 
 namespace velmora {
@@ -120,7 +121,7 @@ QStringList CertificateTexts(int racers, int place) {
   const QString car = QString::number(racers + 1 - place);
   return {QStringLiteral("Award Certificate"),
           QStringLiteral("Event: Spring Derby"),
-          "Place: " + OrdinalText(place),
+          "Place: " + QString::fromStdString(OrdinalText(place)),
           "Name: Racer " + car,
           "Date: " + Date(),
           "Car Name: Car " + car};
@@ -255,7 +256,7 @@ class AwardsWindowTest : public QObject {
   void OrdinalPlaces() {
     QFETCH(int, number);
     QFETCH(QString, text);
-    QCOMPARE(OrdinalText(number), text);
+    QCOMPARE(QString::fromStdString(OrdinalText(number)), text);
   }
 
   void CertificateDateHasNoLeadingZeros() {
