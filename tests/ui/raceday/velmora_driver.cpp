@@ -21,6 +21,7 @@
 //   close           closes the main window (the exit question follows)
 //   idle            "DRIVER idle", then nothing more
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -118,6 +119,9 @@ class Driver : public QObject {
       QString why = QStringLiteral("nothing in the way");
       if (box != nullptr)
         why = QStringLiteral("message ") + box->text();
+      else if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+        why = QStringLiteral("file dialog ") + files->objectName() + QStringLiteral(" holding ") +
+              files->selectedFiles().join(QLatin1Char(','));
       else if (QApplication::activeModalWidget() != nullptr)
         why = QStringLiteral("dialog ") + QApplication::activeModalWidget()->objectName();
       else if (main == nullptr)
@@ -268,7 +272,7 @@ class Driver : public QObject {
     return true;
   }
 
-  // The name is typed into the dialog's name box (the dialog's own
+  // The name is put into the dialog's name box (the dialog's own
   // selectFile leaves a box that has the focus alone), checked for a few
   // ticks as the dialog settles, then accepted.
   bool FillSaveDialog(const QString& path) {
@@ -278,6 +282,11 @@ class Driver : public QObject {
     if (dialog->selectedFiles().value(0) != path || ++steady_ < 3) {
       if (dialog->selectedFiles().value(0) != path)
         steady_ = 0;
+      // A file chosen in the dialog's list (the race's own name, selected
+      // once the folder has been read, which can be after the first tick)
+      // wins over the typed name: the choice is cleared first.
+      for (auto* view : dialog->findChildren<QAbstractItemView*>())
+        view->clearSelection();
       if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         name->setText(path);
       else

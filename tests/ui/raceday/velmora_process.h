@@ -29,6 +29,13 @@ class VelmoraProcess {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELMORA_DRIVER_PATH));
+    // In the sanitizer build the program carries the sanitizer's runtime
+    // itself; the preloaded driver coming first in the list is harmless there.
+    QString sanitizer = env.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!sanitizer.isEmpty())
+      sanitizer += QLatin1Char(':');
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               sanitizer + QStringLiteral("verify_asan_link_order=0"));
     env.insert(QStringLiteral("VELMORA_DRIVER"), script);
     env.remove(QStringLiteral("VELMORA_EXTRA_PORTS"));
     process_.setProcessEnvironment(env);
