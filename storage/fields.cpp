@@ -171,32 +171,32 @@ class StagedFile {
   bool committed_ = false;
 };
 
+// The permissions the new file of `target` gets: those of the file it
+// replaces, else the usual ones. Throws when the replacement must not happen.
+mode_t ModeReplacing(const std::string& path, const std::string& target) {
+  struct stat existing {};
+  if (stat(target.c_str(), &existing) != 0) {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+  }
+  // The rename would put a file in place of any of these.
+  if (S_ISDIR(existing.st_mode))
+    CannotCreate(path, EISDIR);
+  if (!S_ISREG(existing.st_mode))
+    CannotCreate(path, "not a regular file");
+  // ... and would replace a read-only file; refuse as opening it would.
+  if (access(target.c_str(), W_OK) != 0)
+    CannotCreate(path, errno);
+  return existing.st_mode & 07777;
+}
+
 StagedFile::StagedFile(const std::string& path, const std::string& bytes, bool unnamed)
     : path_(path) {
   if (path.empty())
     CannotCreate(path, ENOENT);
   const std::string target = FollowLinks(path);
-  struct stat existing {};
-  const bool exists = stat(target.c_str(), &existing) == 0;
-  if (exists) {
-    // The rename below would put a file in place of any of these.
-    if (S_ISDIR(existing.st_mode))
-      CannotCreate(path, EISDIR);
-    if (!S_ISREG(existing.st_mode))
-      CannotCreate(path, "not a regular file");
-    // ... and would replace a read-only file; refuse as opening it would.
-    if (access(target.c_str(), W_OK) != 0)
-      CannotCreate(path, errno);
-  }
-  // Keep the permissions an existing file had; new files get the usual ones.
-  mode_t mode = 0;
-  if (exists) {
-    mode = existing.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
+  const mode_t mode = ModeReplacing(path, target);
 
   base_ = BaseOf(target);
   temporary_ = "." + base_ + ".tmp";

@@ -174,6 +174,47 @@ TimerSession::Due TimerSession::NextStep(uint32_t now) {
   return Due::kNothing;
 }
 
+void TimerSession::ProbeDone(uint32_t now) {
+  if (!identified_) {
+    silent_ = true;
+    notifier_.Inform(TimerNotAnsweringMessage(port_, kind_));
+    phase_ = SessionPhase::kStarting;
+    return;
+  }
+  model_ = AnsweringModelName(kind_, probeReplies_);
+  const TimerCommandSet& c = row_->Commands;
+  Prepare(now);
+  // Once a port: the set-up and the lane count come before the heat.
+  if (!c.LaneCountQuery.empty())
+    steps_.push_front({Step::Kind::kSend, std::string(c.LaneCountQuery)});
+  if (!c.Setup.empty())
+    steps_.push_front({Step::Kind::kSend, std::string(c.Setup)});
+}
+
+void TimerSession::WaitForGate(uint32_t now) {
+  if (gateAsked_) {
+    if (Reached(now, until_)) {
+      // No answer: the timer cannot tell; the heat goes on.
+      gateAsked_ = false;
+      steps_.pop_front();
+      phase_ = SessionPhase::kPreparing;
+      until_ = now;
+    }
+  } else if (gateClosed_.value_or(true)) {
+    steps_.pop_front();
+    phase_ = SessionPhase::kPreparing;
+    until_ = now + kCommandGapMs;
+  } else if (!gateToldOpen_) {
+    gateToldOpen_ = true;
+    notifier_.Inform(kCloseGateMessage);
+    until_ = now;
+  } else if (Reached(now, until_ + kGatePollMs)) {
+    Send(row_->Commands.GateQuery);
+    gateAsked_ = true;
+    until_ = now + static_cast<uint32_t>(row_->Commands.ReplyMs);
+  }
+}
+
 TimerSession::Due TimerSession::Tick(uint32_t now) {
   switch (phase_) {
     case SessionPhase::kIdle:
@@ -186,22 +227,8 @@ TimerSession::Due TimerSession::Tick(uint32_t now) {
       }
       break;
     case SessionPhase::kProbing:
-      if (!Reached(now, until_))
-        break;
-      if (identified_) {
-        model_ = AnsweringModelName(kind_, probeReplies_);
-        const TimerCommandSet& c = row_->Commands;
-        Prepare(now);
-        // Once a port: the set-up and the lane count come before the heat.
-        if (!c.LaneCountQuery.empty())
-          steps_.push_front({Step::Kind::kSend, std::string(c.LaneCountQuery)});
-        if (!c.Setup.empty())
-          steps_.push_front({Step::Kind::kSend, std::string(c.Setup)});
-      } else {
-        silent_ = true;
-        notifier_.Inform(TimerNotAnsweringMessage(port_, kind_));
-        phase_ = SessionPhase::kStarting;
-      }
+      if (Reached(now, until_))
+        ProbeDone(now);
       break;
     case SessionPhase::kHolding:
       if (Reached(now, until_))
@@ -212,27 +239,7 @@ TimerSession::Due TimerSession::Tick(uint32_t now) {
         return NextStep(now);
       break;
     case SessionPhase::kWaitingGate:
-      if (gateAsked_) {
-        if (Reached(now, until_)) {
-          // No answer: the timer cannot tell; the heat goes on.
-          gateAsked_ = false;
-          steps_.pop_front();
-          phase_ = SessionPhase::kPreparing;
-          until_ = now;
-        }
-      } else if (gateClosed_.value_or(true)) {
-        steps_.pop_front();
-        phase_ = SessionPhase::kPreparing;
-        until_ = now + kCommandGapMs;
-      } else if (!gateToldOpen_) {
-        gateToldOpen_ = true;
-        notifier_.Inform(kCloseGateMessage);
-        until_ = now;
-      } else if (Reached(now, until_ + kGatePollMs)) {
-        Send(row_->Commands.GateQuery);
-        gateAsked_ = true;
-        until_ = now + static_cast<uint32_t>(row_->Commands.ReplyMs);
-      }
+      WaitForGate(now);
       break;
     case SessionPhase::kStarting:
       return Due::kStartDevices;

@@ -112,6 +112,10 @@ class TimerSession {
   void Prepare(uint32_t now);
   void PlanHeat();
   Due NextStep(uint32_t now);
+  // The probe's time is over: identified, or told as not answering.
+  void ProbeDone(uint32_t now);
+  // Waiting for a closed gate: asks, tells the operator once, asks again.
+  void WaitForGate(uint32_t now);
 
   TimerLink& link_;
   Notifier& notifier_;
