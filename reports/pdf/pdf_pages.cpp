@@ -15,6 +15,8 @@ namespace {
 constexpr double kBlockSpace = 0.5;
 // Heading rows of more than this part of a page are not repeated.
 constexpr double kMostRepeatedHeading = 0.25;
+// Grid lines half a point wide.
+constexpr double kGridPoints = 0.5;
 
 // The height of a table's heading rows with the rows that belong with the
 // first row below them.
@@ -31,6 +33,7 @@ PdfPages::PdfPages(QPdfWriter& writer, QPainter& painter, double bodyPoints)
     : writer_(writer),
       painter_(painter),
       text_(writer, bodyPoints),
+      canvas_(text_, kGridPoints * writer.resolution() / 72.0),
       width_(writer.width()),
       height_(writer.height()),
       cssPixel_(writer.resolution() / 96.0) {}
@@ -55,6 +58,7 @@ void PdfPages::AddReport(const std::vector<HtmlBlock>& blocks) {
     const bool heading = laid[b].Kind == HtmlBlockKind::Heading;
     PaintText(laid[b], heading && b + 1 < laid.size() ? StartHeight(laid[b + 1]) : 0);
   }
+  canvas_.PaintOn(painter_);
 }
 
 PdfPages::LaidBlock PdfPages::Lay(const HtmlBlock& block) {
@@ -99,7 +103,7 @@ void PdfPages::PaintText(const LaidBlock& block, double keep) {
       x = (width_ - line.Width) / 2;
     else if (laid.Align == HtmlAlign::Right)
       x = width_ - line.Width;
-    PdfText::Paint(painter_, line, x, y_);
+    canvas_.Text(line, x, y_);
     y_ += line.Height();
   }
   margin_ = block.Kind == HtmlBlockKind::Text ? 0.0 : kBlockSpace * first;
@@ -129,24 +133,25 @@ void PdfPages::PaintBand(const PdfTable& table, int from, int to, bool repeat) {
   if (!Fits(table.Height(from, to)))
     NewPage(heading);
   if (y_ + table.Height(from, to) <= height_) {
-    table.Paint(painter_, from, from, to, y_);
+    table.Paint(canvas_, from, from, to, y_);
     y_ += table.Height(from, to);
     return;
   }
   for (int row = from; row < to; ++row) {
     if (!Fits(table.Height(row, row + 1)))
       NewPage(heading);
-    table.Paint(painter_, from, row, row + 1, y_);
+    table.Paint(canvas_, from, row, row + 1, y_);
     y_ += table.Height(row, row + 1);
   }
 }
 
 void PdfPages::NewPage(const PdfTable* heading) {
+  canvas_.PaintOn(painter_);
   writer_.newPage();
   y_ = 0;
   pageTop_ = 0;
   if (heading != nullptr) {
-    heading->Paint(painter_, 0, 0, heading->HeadingRows(), 0);
+    heading->Paint(canvas_, 0, 0, heading->HeadingRows(), 0);
     y_ = pageTop_ = heading->Height(0, heading->HeadingRows());
   }
 }

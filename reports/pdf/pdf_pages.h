@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "pdf_canvas.h"
 #include "pdf_text.h"
 #include "report_html.h"
 
@@ -54,6 +55,7 @@ class PdfPages {
   QPdfWriter& writer_;
   QPainter& painter_;
   PdfText text_;
+  PdfCanvas canvas_;
   double width_;
   double height_;
   double cssPixel_;

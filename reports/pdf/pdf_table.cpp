@@ -1,23 +1,16 @@
 #include "pdf_table.h"
 
-#include <QColor>
-#include <QLineF>
-#include <QPainter>
-#include <QPen>
-#include <QRectF>
-#include <QVector>
-
 #include <algorithm>
 #include <numeric>
+
+#include "pdf_canvas.h"
 
 namespace velmora {
 namespace {
 
-// Grey lines half a point wide; the heading rows lightly shaded unless the
-// report gives them a colour of its own.
-const QColor kGridColor(0x70, 0x70, 0x70);
-const QColor kHeadingShade(0xE4, 0xE4, 0xE4);
-constexpr double kGridPoints = 0.5;
+// The heading rows lightly shaded unless the report gives them a colour of
+// its own.
+constexpr QRgb kHeadingShade = 0xFFE4E4E4;
 
 double Sum(const std::vector<double>& values, size_t from, size_t count) {
   return std::accumulate(values.begin() + static_cast<std::ptrdiff_t>(from),
@@ -54,8 +47,6 @@ PdfTable::PdfTable(const HtmlTable& table, PdfText& text, double pageWidth, doub
   padX_ = (table.Padding + 3) * cssPixel;
   padY_ = (table.Padding + 1) * cssPixel;
   grid_ = table.Border > 0;
-  // cssPixel is 1/96 inch: a point is 96/72 of it.
-  gridWidth_ = kGridPoints * cssPixel * 96.0 / 72.0;
   Place(table);
   SizeColumns(table, text, pageWidth);
   SizeRows(text);
@@ -188,10 +179,8 @@ int PdfTable::BandEnd(int row) const {
   return end;
 }
 
-void PdfTable::Paint(QPainter& painter, int bandStart, int from, int to, double y) const {
+void PdfTable::Paint(PdfCanvas& canvas, int bandStart, int from, int to, double y) const {
   const double offset = y - top_[static_cast<size_t>(from)];
-  QVector<QLineF> lines;
-  painter.setPen(Qt::black);
   for (size_t c = rowFirstCell_[static_cast<size_t>(bandStart)];
        c < rowFirstCell_[static_cast<size_t>(to)]; ++c) {
     const Cell& cell = cells_[c];
@@ -200,35 +189,28 @@ void PdfTable::Paint(QPainter& painter, int bandStart, int from, int to, double 
     const int firstRow = std::max(cell.Row, from);
     const double top = top_[static_cast<size_t>(firstRow)] + offset;
     const double bottom = top_[static_cast<size_t>(std::min(cell.Row + cell.Rows, to))] + offset;
-    PaintCell(painter, cell, top, bottom);
+    PaintCell(canvas, cell, top, bottom);
     if (!grid_)
       continue;
     const double left = left_ + columnX_[static_cast<size_t>(cell.Col)];
     const double right = left_ + columnX_[static_cast<size_t>(cell.Col + cell.Cols)];
-    lines.append(QLineF(right, top, right, bottom));
-    lines.append(QLineF(left, bottom, right, bottom));
+    canvas.VerticalLine(right, top, bottom);
+    canvas.HorizontalLine(bottom, left, right);
     if (firstRow == from)
-      lines.append(QLineF(left, top, right, top));
+      canvas.HorizontalLine(top, left, right);
     if (cell.Col == 0)
-      lines.append(QLineF(left, top, left, bottom));
-  }
-  if (!lines.isEmpty()) {
-    painter.setPen(QPen(kGridColor, gridWidth_, Qt::SolidLine, Qt::SquareCap));
-    painter.drawLines(lines);
-    painter.setPen(Qt::black);  // the text's colour
+      canvas.VerticalLine(left, top, bottom);
   }
 }
 
-void PdfTable::PaintCell(QPainter& painter, const Cell& cell, double top, double bottom) const {
+void PdfTable::PaintCell(PdfCanvas& canvas, const Cell& cell, double top, double bottom) const {
   const double left = left_ + columnX_[static_cast<size_t>(cell.Col)];
   const double right = left_ + columnX_[static_cast<size_t>(cell.Col + cell.Cols)];
   const HtmlCell& source = *cell.Source;
-  if (source.Background) {
-    painter.fillRect(QRectF(left, top, right - left, bottom - top),
-                     QColor::fromRgb(static_cast<QRgb>(*source.Background)));
-  } else if (source.Header || cell.Row < headingRows_) {
-    painter.fillRect(QRectF(left, top, right - left, bottom - top), kHeadingShade);
-  }
+  if (source.Background)
+    canvas.Fill(left, top, right, bottom, 0xFF000000 | *source.Background);
+  else if (source.Header || cell.Row < headingRows_)
+    canvas.Fill(left, top, right, bottom, kHeadingShade);
   double lineTop = top + padY_;
   for (const PaintedLine& line : cell.Lines) {
     // A cell cut at a page's end shows what fits of it.
@@ -239,7 +221,7 @@ void PdfTable::PaintCell(QPainter& painter, const Cell& cell, double top, double
       x = (left + right - line.Width) / 2;
     else if (source.Align == HtmlAlign::Right)
       x = right - padX_ - line.Width;
-    PdfText::Paint(painter, line, x, lineTop);
+    canvas.Text(line, x, lineTop);
     lineTop += line.Height();
   }
 }

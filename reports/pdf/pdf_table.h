@@ -10,9 +10,9 @@
 #include "pdf_text.h"
 #include "report_html.h"
 
-class QPainter;
-
 namespace velmora {
+
+class PdfCanvas;
 
 class PdfTable {
  public:
@@ -33,7 +33,7 @@ class PdfTable {
   // Paints rows [from, to) with their top at `y`. Cells begun in the rows
   // from `bandStart` on that reach into `from` are painted again, cut to
   // these rows.
-  void Paint(QPainter& painter, int bandStart, int from, int to, double y) const;
+  void Paint(PdfCanvas& canvas, int bandStart, int from, int to, double y) const;
 
  private:
   struct Cell {
@@ -49,7 +49,7 @@ class PdfTable {
   void SizeColumns(const HtmlTable& table, PdfText& text, double pageWidth);
   void SizeRows(PdfText& text);
   void FindHeadingRows();
-  void PaintCell(QPainter& painter, const Cell& cell, double top, double bottom) const;
+  void PaintCell(PdfCanvas& canvas, const Cell& cell, double top, double bottom) const;
 
   std::vector<Cell> cells_;           // by row, then column
   std::vector<size_t> rowFirstCell_;  // rows + 1 entries
@@ -58,7 +58,6 @@ class PdfTable {
   double left_ = 0;
   double padX_ = 0;
   double padY_ = 0;
-  double gridWidth_ = 0;
   bool grid_ = false;
   int headingRows_ = 0;
 };

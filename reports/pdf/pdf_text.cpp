@@ -1,8 +1,7 @@
 #include "pdf_text.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
-#include <QPainter>
-#include <QPointF>
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
@@ -34,6 +33,15 @@ double DescentOf(const QFontMetricsF& metrics) {
   return metrics.descent() + std::max(0.0, metrics.leading());
 }
 
+// Text whose glyphs need no shaping: Latin letters without combining marks,
+// nothing to reorder or join.
+bool IsPlainText(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) {
+    const char16_t code = c.unicode();
+    return code >= 0x20 && code < 0x300 && !(code >= 0x7F && code < 0xA0);
+  });
+}
+
 }  // namespace
 
 PdfText::PdfText(QPaintDevice& device, double bodyPoints)
@@ -48,9 +56,27 @@ PdfText::Face& PdfText::FaceOf(const HtmlStyle& style) {
     font.setPointSizeF(bodyPoints_ * kSizeScale[static_cast<size_t>(SizeOf(style) - 1)]);
     font.setBold(style.Bold);
     font.setItalic(style.Italic);
-    face.reset(new Face{font, QFontMetricsF(font, &device_), {}});
+    face.reset(new Face{font, QFontMetricsF(font, &device_), {}, -1, {}});
+    // The font the layout picks for Latin text, at the writer's resolution.
+    QTextLayout sample(QStringLiteral("x"), font, &device_);
+    sample.beginLayout();
+    sample.createLine();
+    sample.endLayout();
+    const QList<QGlyphRun> runs = sample.glyphRuns();
+    if (!runs.isEmpty()) {
+      face->Raw = runs.front().rawFont();
+      face->RawFont = FontNumber(face->Raw);
+    }
   }
   return *face;
+}
+
+int PdfText::FontNumber(const QRawFont& font) {
+  const auto found = std::find(fonts_.begin(), fonts_.end(), font);
+  if (found != fonts_.end())
+    return static_cast<int>(found - fonts_.begin());
+  fonts_.push_back(font);
+  return static_cast<int>(fonts_.size()) - 1;
 }
 
 const TextPiece& PdfText::Piece(const HtmlStyle& style, std::string_view text) {
@@ -62,7 +88,37 @@ const TextPiece& PdfText::PieceOf(Face& face, std::string_view text) {
   if (found != face.Pieces.end())
     return found->second;
   TextPiece piece;
-  QTextLayout layout(ToQString(text), face.Font, &device_);
+  const QString qtext = ToQString(text);
+  if (!LayPlainText(face, qtext, piece))
+    LayText(face, qtext, piece);
+  return face.Pieces.emplace(std::string(text), std::move(piece)).first->second;
+}
+
+// Plain text the face's font has every glyph of, from the glyphs' kerned
+// advances: a tenth of the time of a full layout.
+bool PdfText::LayPlainText(const Face& face, const QString& text, TextPiece& piece) {
+  if (face.RawFont < 0 || !IsPlainText(text))
+    return false;
+  GlyphSet glyphs;
+  glyphs.Font = face.RawFont;
+  glyphs.Indexes = face.Raw.glyphIndexesForString(text);
+  if (glyphs.Indexes.size() != text.size() || glyphs.Indexes.contains(0))
+    return false;
+  const QList<QPointF> advances =
+      face.Raw.advancesForGlyphIndexes(glyphs.Indexes, QRawFont::KernedAdvances);
+  glyphs.Positions.reserve(advances.size());
+  double x = 0;
+  for (const QPointF& advance : advances) {
+    glyphs.Positions.append(QPointF(x, 0));
+    x += advance.x();
+  }
+  piece.Width = x;
+  piece.Glyphs.push_back(std::move(glyphs));
+  return true;
+}
+
+void PdfText::LayText(const Face& face, const QString& text, TextPiece& piece) {
+  QTextLayout layout(text, face.Font, &device_);
   QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
@@ -71,12 +127,19 @@ const TextPiece& PdfText::PieceOf(Face& face, std::string_view text) {
   if (line.isValid())
     line.setLineWidth(kUnbounded);
   layout.endLayout();
-  if (line.isValid()) {
-    piece.Width = line.naturalTextWidth();
-    piece.Ascent = line.ascent();
-    piece.Glyphs = layout.glyphRuns();
+  if (!line.isValid())
+    return;
+  piece.Width = line.naturalTextWidth();
+  const double baseline = line.ascent();
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    GlyphSet glyphs;
+    glyphs.Font = FontNumber(run.rawFont());
+    glyphs.Indexes = run.glyphIndexes();
+    glyphs.Positions = run.positions();
+    for (QPointF& position : glyphs.Positions)
+      position.ry() -= baseline;
+    piece.Glyphs.push_back(std::move(glyphs));
   }
-  return face.Pieces.emplace(std::string(text), std::move(piece)).first->second;
 }
 
 void PdfText::AddPiece(PaintedLine& line, const TextPiece& piece, double x, const Face& face) {
@@ -204,15 +267,6 @@ void PdfText::BreakWord(const HtmlStyle& style, std::string_view word, double wi
       AddPiece(current, piece, 0, face);
       x = piece.Width;
     }
-  }
-}
-
-void PdfText::Paint(QPainter& painter, const PaintedLine& line, double x, double top) {
-  const double baseline = top + line.Ascent;
-  for (const PlacedPiece& placed : line.Pieces) {
-    const QPointF at(x + placed.X, baseline - placed.Piece->Ascent);
-    for (const QGlyphRun& glyphs : placed.Piece->Glyphs)
-      painter.drawGlyphRun(at, glyphs);
   }
 }
 

@@ -1,13 +1,15 @@
-// Text of the report pages measured and painted as glyphs. Each distinct
-// text of each style is laid out once (Qt's text layout, with its font
-// fallback for any script) and kept, so the thousands of cells of a large
-// race cost a look-up and a paint each. Qt Gui only.
+// Text of the report pages measured and laid out as glyphs. Each distinct
+// text of each style is laid out once and kept, so the thousands of cells
+// of a large race cost a look-up each: Latin text straight from the font's
+// glyphs and advances, any other through Qt's text layout with its shaping
+// and font fallback. Qt Gui only.
 #pragma once
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QList>
+#include <QPointF>
+#include <QRawFont>
 
 #include <array>
 #include <functional>
@@ -20,16 +22,22 @@
 #include "report_html.h"
 
 class QPaintDevice;
-class QPainter;
 
 namespace velmora {
 
-// A text of one style, laid out. The glyphs' positions hang from the top of
-// the line, its baseline `Ascent` below.
+// Glyphs of one font (PdfText::Font), placed from the start of their text
+// on its baseline.
+struct GlyphSet {
+  int Font = 0;
+  QList<quint32> Indexes;
+  QList<QPointF> Positions;
+};
+
+// A text of one style, laid out: more than one set where fonts stand in
+// for characters the first lacks.
 struct TextPiece {
   double Width = 0;
-  double Ascent = 0;
-  QList<QGlyphRun> Glyphs;
+  std::vector<GlyphSet> Glyphs;
 };
 
 struct PlacedPiece {
@@ -63,8 +71,8 @@ class PdfText {
   void Lay(const HtmlLine& line, double width, std::vector<PaintedLine>& out);
   // The height of a blank line of the body's text.
   double BodyLineHeight();
-
-  static void Paint(QPainter& painter, const PaintedLine& line, double x, double top);
+  const QRawFont& Font(int font) const { return fonts_[static_cast<size_t>(font)]; }
+  int Fonts() const { return static_cast<int>(fonts_.size()); }
 
  private:
   struct TextHash {
@@ -74,11 +82,16 @@ class PdfText {
   struct Face {
     QFont Font;
     QFontMetricsF Metrics;
+    QRawFont Raw;  // the font itself at the writer's resolution
+    int RawFont = -1;
     std::unordered_map<std::string, TextPiece, TextHash, std::equal_to<>> Pieces;
   };
 
   Face& FaceOf(const HtmlStyle& style);
   const TextPiece& PieceOf(Face& face, std::string_view text);
+  bool LayPlainText(const Face& face, const QString& text, TextPiece& piece);
+  void LayText(const Face& face, const QString& text, TextPiece& piece);
+  int FontNumber(const QRawFont& font);
   void Wrap(const HtmlLine& line, double width, std::vector<PaintedLine>& out);
   void BreakWord(const HtmlStyle& style, std::string_view word, double width,
                  std::vector<PaintedLine>& out, PaintedLine& current, double& x);
@@ -87,6 +100,7 @@ class PdfText {
   QPaintDevice& device_;
   double bodyPoints_;
   std::array<std::unique_ptr<Face>, 28> faces_;  // bold, italic, size 1 to 7
+  std::vector<QRawFont> fonts_;
 };
 
 }  // namespace velmora
