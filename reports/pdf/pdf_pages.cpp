@@ -127,7 +127,8 @@ void PdfPages::PaintTable(const PdfTable& table) {
 
 // Rows that belong together on one page; on the next one (after the
 // heading rows when `repeat`) when this one has no room for them, cut
-// between rows only when they are more than a page.
+// between rows only when they are more than a page, and a row more than a
+// page high in parts, each line whole on one page.
 void PdfPages::PaintBand(const PdfTable& table, int from, int to, bool repeat) {
   const PdfTable* heading = repeat ? &table : nullptr;
   if (!Fits(table.Height(from, to)))
@@ -140,8 +141,19 @@ void PdfPages::PaintBand(const PdfTable& table, int from, int to, bool repeat) {
   for (int row = from; row < to; ++row) {
     if (!Fits(table.Height(row, row + 1)))
       NewPage(heading);
-    table.Paint(canvas_, from, row, row + 1, y_);
-    y_ += table.Height(row, row + 1);
+    if (y_ + table.Height(row, row + 1) <= height_) {
+      table.Paint(canvas_, from, row, row + 1, y_);
+      y_ += table.Height(row, row + 1);
+      continue;
+    }
+    for (PdfTable::Slice slice = table.NextSlice(row, 0, height_ - y_);;
+         slice = table.NextSlice(row, slice.End, height_ - y_)) {
+      table.Paint(canvas_, from, row, row + 1, y_, &slice);
+      y_ += slice.Height;
+      if (slice.Last)
+        break;
+      NewPage(heading);
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #include "pdf_table.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "pdf_canvas.h"
@@ -39,6 +41,23 @@ std::vector<double> ColumnWidths(const std::vector<CellT>& cells, size_t columns
     }
   }
   return widths;
+}
+
+// `total` shared by columns that each want a width: the smaller wants in
+// full, the larger ones alike in what is left.
+std::vector<double> Shared(const std::vector<double>& wants, double total) {
+  std::vector<size_t> order(wants.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&wants](size_t a, size_t b) { return wants[a] < wants[b]; });
+  std::vector<double> shares(wants.size(), 0.0);
+  double remaining = std::max(total, 0.0);
+  for (size_t k = 0; k < order.size(); ++k) {
+    const size_t c = order[k];
+    shares[c] = std::min(wants[c], remaining / static_cast<double>(order.size() - k));
+    remaining -= shares[c];
+  }
+  return shares;
 }
 
 }  // namespace
@@ -105,21 +124,33 @@ void PdfTable::SizeColumns(const HtmlTable& table, PdfText& text, double pageWid
       }
     }
   } else {
-    // Too wide: each column keeps its widest word and shares the page's
-    // remaining width by how much more its text wants.
+    // Too wide: each column gets its widest word where the page has room
+    // for it (a word wider than its share is broken), then the rest of the
+    // page by how much more its text wants.
     const std::vector<double> least = ColumnWidths(cells_, columns, [&](const Cell& cell) {
       double widest = 0;
       for (const HtmlLine& line : cell.Source->Lines)
         widest = std::max(widest, text.WidestWord(line));
       return widest + pad;
     });
-    const double leastSum = std::accumulate(least.begin(), least.end(), 0.0);
+    std::vector<double> kept = least;
+    for (size_t c = 0; c < columns; ++c)
+      kept[c] = std::min(least[c], widths[c]);
+    kept = Shared(kept, pageWidth);
+    // A column whose word is broken anyway keeps no more than an even share
+    // and asks for more beside the others.
+    const double even = pageWidth / static_cast<double>(columns);
     for (size_t c = 0; c < columns; ++c) {
-      if (leastSum >= pageWidth)
-        widths[c] = least[c] * pageWidth / leastSum;
-      else
-        widths[c] = least[c] + (widths[c] - least[c]) * (pageWidth - leastSum) / (most - leastSum);
+      if (kept[c] < std::min(least[c], widths[c]))
+        kept[c] = std::min(kept[c], even);
     }
+    std::vector<double> more(columns, 0.0);
+    for (size_t c = 0; c < columns; ++c)
+      more[c] = std::max(0.0, widths[c] - kept[c]);
+    const std::vector<double> added =
+        Shared(more, pageWidth - std::accumulate(kept.begin(), kept.end(), 0.0));
+    for (size_t c = 0; c < columns; ++c)
+      widths[c] = kept[c] + added[c];
   }
   for (size_t c = 0; c < columns; ++c)
     columnX_[c + 1] = columnX_[c] + widths[c];
@@ -179,7 +210,8 @@ int PdfTable::BandEnd(int row) const {
   return end;
 }
 
-void PdfTable::Paint(PdfCanvas& canvas, int bandStart, int from, int to, double y) const {
+void PdfTable::Paint(PdfCanvas& canvas, int bandStart, int from, int to, double y,
+                     const Slice* slice) const {
   const double offset = y - top_[static_cast<size_t>(from)];
   for (size_t c = rowFirstCell_[static_cast<size_t>(bandStart)];
        c < rowFirstCell_[static_cast<size_t>(to)]; ++c) {
@@ -188,8 +220,10 @@ void PdfTable::Paint(PdfCanvas& canvas, int bandStart, int from, int to, double 
       continue;
     const int firstRow = std::max(cell.Row, from);
     const double top = top_[static_cast<size_t>(firstRow)] + offset;
-    const double bottom = top_[static_cast<size_t>(std::min(cell.Row + cell.Rows, to))] + offset;
-    PaintCell(canvas, cell, top, bottom);
+    const double bottom =
+        slice != nullptr ? y + slice->Height
+                         : top_[static_cast<size_t>(std::min(cell.Row + cell.Rows, to))] + offset;
+    PaintCell(canvas, cell, top, bottom, cell.Row == from ? slice : nullptr);
     if (!grid_)
       continue;
     const double left = left_ + columnX_[static_cast<size_t>(cell.Col)];
@@ -203,7 +237,37 @@ void PdfTable::Paint(PdfCanvas& canvas, int bandStart, int from, int to, double 
   }
 }
 
-void PdfTable::PaintCell(PdfCanvas& canvas, const Cell& cell, double top, double bottom) const {
+PdfTable::Slice PdfTable::NextSlice(int row, double skip, double room) const {
+  Slice slice;
+  slice.Skip = skip;
+  const double rest = Height(row, row + 1) - skip;
+  // The first line of a cell that does not fit ends the part.
+  double end = std::numeric_limits<double>::infinity();
+  for (size_t c = rowFirstCell_[static_cast<size_t>(row)];
+       c < rowFirstCell_[static_cast<size_t>(row) + 1]; ++c) {
+    double offset = 0;
+    for (const PaintedLine& line : cells_[c].Lines) {
+      if (offset >= skip && offset - skip + line.Height() > room - 2 * padY_) {
+        end = std::min(end, offset);
+        break;
+      }
+      offset += line.Height();
+    }
+  }
+  if (rest <= room || std::isinf(end)) {
+    slice.End = std::numeric_limits<double>::infinity();
+    slice.Height = std::min(rest, room);
+    slice.Last = true;
+    return slice;
+  }
+  // A line higher than a page goes on one page, cut.
+  slice.End = end > skip ? end : skip + std::max(room - 2 * padY_, 1.0);
+  slice.Height = room;
+  return slice;
+}
+
+void PdfTable::PaintCell(PdfCanvas& canvas, const Cell& cell, double top, double bottom,
+                         const Slice* slice) const {
   const double left = left_ + columnX_[static_cast<size_t>(cell.Col)];
   const double right = left_ + columnX_[static_cast<size_t>(cell.Col + cell.Cols)];
   const HtmlCell& source = *cell.Source;
@@ -211,10 +275,18 @@ void PdfTable::PaintCell(PdfCanvas& canvas, const Cell& cell, double top, double
     canvas.Fill(left, top, right, bottom, 0xFF000000 | *source.Background);
   else if (source.Header || cell.Row < headingRows_)
     canvas.Fill(left, top, right, bottom, kHeadingShade);
-  double lineTop = top + padY_;
+  const double skip = slice != nullptr ? slice->Skip : 0;
+  const double end = slice != nullptr ? slice->End : std::numeric_limits<double>::infinity();
+  double offset = 0;  // of the line, from the top of the cell's text
+  bool painted = false;
   for (const PaintedLine& line : cell.Lines) {
+    const double lineTop = top + padY_ + offset - skip;
+    const bool inSlice = offset >= skip && offset < end;
+    offset += line.Height();
+    if (!inSlice)
+      continue;
     // A cell cut at a page's end shows what fits of it.
-    if (lineTop > top + padY_ && lineTop + line.Height() > bottom)
+    if (painted && lineTop + line.Height() > bottom)
       break;
     double x = left + padX_;
     if (source.Align == HtmlAlign::Center)
@@ -222,7 +294,7 @@ void PdfTable::PaintCell(PdfCanvas& canvas, const Cell& cell, double top, double
     else if (source.Align == HtmlAlign::Right)
       x = right - padX_ - line.Width;
     canvas.Text(line, x, lineTop);
-    lineTop += line.Height();
+    painted = true;
   }
 }
 

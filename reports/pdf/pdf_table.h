@@ -32,8 +32,22 @@ class PdfTable {
   int HeadingRows() const { return headingRows_; }
   // Paints rows [from, to) with their top at `y`. Cells begun in the rows
   // from `bandStart` on that reach into `from` are painted again, cut to
-  // these rows.
-  void Paint(PdfCanvas& canvas, int bandStart, int from, int to, double y) const;
+  // these rows. With a slice, paints only that part of row `from`.
+  struct Slice;
+  void Paint(PdfCanvas& canvas, int bandStart, int from, int to, double y,
+             const Slice* slice = nullptr) const;
+
+  // Part of a row higher than a page: its cells' lines from Skip to End
+  // (from the top of their text), in Height.
+  struct Slice {
+    double Skip = 0;
+    double End = 0;
+    double Height = 0;
+    bool Last = false;
+  };
+  // The part of `row` from `skip` on that fits in `room`, every line whole;
+  // the last part when the rest fits.
+  Slice NextSlice(int row, double skip, double room) const;
 
  private:
   struct Cell {
@@ -49,7 +63,8 @@ class PdfTable {
   void SizeColumns(const HtmlTable& table, PdfText& text, double pageWidth);
   void SizeRows(PdfText& text);
   void FindHeadingRows();
-  void PaintCell(PdfCanvas& canvas, const Cell& cell, double top, double bottom) const;
+  void PaintCell(PdfCanvas& canvas, const Cell& cell, double top, double bottom,
+                 const Slice* slice) const;
 
   std::vector<Cell> cells_;           // by row, then column
   std::vector<size_t> rowFirstCell_;  // rows + 1 entries

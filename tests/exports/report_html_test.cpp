@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 
 #include "export_fixture.h"
 #include "html_tokens.h"
@@ -109,6 +110,10 @@ struct Markup {
   std::string html;
   std::string blocks;  // as PageText gives them
 };
+
+void PrintTo(const Markup& markup, std::ostream* out) {
+  *out << markup.name;
+}
 
 class Reads : public ::testing::TestWithParam<Markup> {};
 
@@ -224,6 +229,10 @@ struct Writer {
   std::vector<size_t> tableRows;
   std::string firstRows;  // the first table's first two rows
 };
+
+void PrintTo(const Writer& writer, std::ostream* out) {
+  *out << writer.name;
+}
 
 class WriterPages : public ::testing::TestWithParam<Writer> {};
 
