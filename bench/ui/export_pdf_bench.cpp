@@ -1,8 +1,9 @@
-// Reports as PDF through Qt's rich text and PDF writer. Every report and the
+// Reports as PDF: the report pages read into blocks, laid out by our own
+// table layout and painted on Qt's PDF writer. Every report and the
 // printable schedule in one file for a pack's race (60 racers, 4 lanes, 4
 // runs) and a large pack's (200 racers); each report on its own for those
 // and for the large race (1000 racers, 8 lanes, 3000 heats, some 600 pages
-// of printable schedule), where the time grows with the pages.
+// of printable schedule), where the time grows with the glyphs painted.
 #include <benchmark/benchmark.h>
 
 #include <map>
