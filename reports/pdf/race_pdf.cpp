@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <stdexcept>
