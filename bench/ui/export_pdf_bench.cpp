@@ -1,8 +1,9 @@
-// Reports as PDF through Qt's rich text and PDF writer. Every report and the
+// Reports as PDF: the report pages read into blocks, laid out by our own
+// table layout and painted on Qt's PDF writer. Every report and the
 // printable schedule in one file for a pack's race (60 racers, 4 lanes, 4
-// runs) and a large pack's (200 racers); each report on its own for those
-// and for the large race (1000 racers, 8 lanes, 3000 heats, some 600 pages
-// of printable schedule), where the time grows with the pages.
+// runs), a large pack's (200 racers) and the large race (1000 racers, 8
+// lanes, 3000 heats, some 900 pages); each report on its own for those
+// races, where the time grows with the glyphs painted.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -61,7 +62,7 @@ void BM_PdfEveryReport(benchmark::State& state) {
   options.DateText = "12/11/2026";
   Measure(state, RaceOfSize(static_cast<int>(state.range(0))), options);
 }
-BENCHMARK(BM_PdfEveryReport)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfEveryReport)->Arg(60)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Arguments: racers, report (in the order of AllPdfReports).
 void BM_PdfOneReport(benchmark::State& state) {

@@ -1,18 +1,12 @@
 #include "race_pdf.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QFont>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextDocument>
-#include <QUrl>
-#include <QVariant>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <stdexcept>
@@ -20,7 +14,9 @@
 
 #include "errors.h"
 #include "fields.h"
+#include "pdf_pages.h"
 #include "printable_schedule.h"
+#include "report_html.h"
 #include "utf8_race.h"
 #include "utf8_text.h"
 
@@ -39,78 +35,14 @@ const std::array<std::pair<PdfReport, const char*>, 5> kReportKeys = {{
     {PdfReport::PrintableSchedule, "printable-schedule"},
 }};
 
-// A page that never fetches what it refers to: a name read as a picture
-// would otherwise read a file.
-class TextOnlyDocument : public QTextDocument {
- protected:
-  QVariant loadResource(int /*type*/, const QUrl& /*name*/) override { return {}; }
-};
-
-// The lines as one page. A row of cells that follows "</TR>" without a
-// "<TR>" of its own (the lane statistics write their lanes so) is a new row
-// to a browser; Qt's rich text needs the "<TR>" written.
+// The lines as one page.
 std::string JoinedLines(const std::vector<std::string>& lines) {
   std::string html;
-  bool rowClosed = false;
   for (const std::string& line : lines) {
-    if (rowClosed && line.rfind("<TD", 0) == 0)
-      html += "<TR>\n";
-    rowClosed = line == "</TR>";
     html += line;
     html += '\n';
   }
   return html;
-}
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-// Browsers read BGCOLOR=FF0000 (no '#', as the lane statistics write it) as
-// a colour; Qt's rich text needs the '#'.
-std::string WithColourMarks(const std::string& html) {
-  static const std::string kAttribute = "BGCOLOR=";
-  std::string out;
-  out.reserve(html.size());
-  size_t from = 0;
-  for (size_t at = html.find(kAttribute); at != std::string::npos;
-       at = html.find(kAttribute, from)) {
-    const size_t value = at + kAttribute.size();
-    out.append(html, from, value - from);
-    from = value;
-    const bool bare =
-        value + 6 <= html.size() &&
-        std::all_of(html.begin() + static_cast<std::ptrdiff_t>(value),
-                    html.begin() + static_cast<std::ptrdiff_t>(value) + 6, IsHexDigit) &&
-        (value + 6 == html.size() || html[value + 6] == '>');
-    if (bare)
-      out += '#';
-  }
-  out.append(html, from, std::string::npos);
-  return out;
-}
-
-// Lays out one page's HTML on the writer's pages and paints them, the first
-// on the current page when `fresh` is true and every other on a new one.
-void PaintDocument(QPdfWriter& writer, QPainter& painter, const std::string& html, bool fresh) {
-  TextOnlyDocument document;
-  document.documentLayout()->setPaintDevice(&writer);
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(kBodyPoints);
-  document.setDefaultFont(font);
-  const std::string marked = WithColourMarks(html);
-  document.setHtml(QString::fromUtf8(marked.data(), static_cast<qsizetype>(marked.size())));
-  const QSizeF page(writer.width(), writer.height());
-  document.setPageSize(page);
-  const int pages = document.pageCount();
-  for (int p = 0; p < pages; ++p) {
-    if (!fresh || p > 0)
-      writer.newPage();
-    painter.save();
-    painter.translate(0, -p * page.height());
-    document.drawContents(&painter, QRectF(QPointF(0, p * page.height()), page));
-    painter.restore();
-  }
 }
 
 // `utf8` holds its texts in UTF-8 already.
@@ -179,11 +111,9 @@ QByteArray RacePdf(const RaceState& race, const PdfOptions& options) {
     if (!painter.begin(&writer))
       throw std::runtime_error("The PDF writer could not start.");
     const RaceState utf8 = RaceWithUtf8Texts(race);
-    bool fresh = true;
-    for (PdfReport report : options.Reports) {
-      PaintDocument(writer, painter, Utf8ReportHtml(utf8, report, options), fresh);
-      fresh = false;
-    }
+    PdfPages pages(writer, painter, kBodyPoints);
+    for (PdfReport report : options.Reports)
+      pages.AddReport(ReadReportHtml(Utf8ReportHtml(utf8, report, options)));
     painter.end();
   }
   return bytes;

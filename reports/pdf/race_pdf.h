@@ -1,11 +1,13 @@
 // Every report of a race, and the printable schedule, as one PDF file made
 // with Qt's PDF writer: each report from a new page, on A4 or Letter.
 //
-// The reports are the HTML pages the report writers make, laid out by Qt's
-// rich text engine. Their names are escaped text; the PDF holds them in
-// UTF-8, read as the displays read race texts (UTF-8 when valid, else
-// Latin-1). The pages never load anything: a picture or link in a page
-// reads no file and no network.
+// The reports are the HTML pages the report writers make, read into blocks
+// (report_html.h) and painted by our own layout (pdf_pages.h): titles and
+// lines of text, tables with their cells' colours and a grid, cut between
+// rows with the heading rows again on each continued page. Their names are
+// escaped text; the PDF holds them in UTF-8, read as the displays read race
+// texts (UTF-8 when valid, else Latin-1). The pages never load anything: a
+// picture or link in a page is no more than its text.
 #pragma once
 
 #include <QByteArray>
