@@ -70,16 +70,8 @@ Currency TimeOf(const std::string& text) {
 
 TimerLineEffect Record(RaceState& race, RaceRandom& random, Notifier& notifier) {
   // A copy: recording must not depend on the buffer it reads from.
-  std::vector<Currency> times = race.LaneTimes;
-  switch (RecordHeatTimes(race, times, race.CurrentHeat, random, notifier)) {
-    case RecordOutcome::kRecorded:
-      return TimerLineEffect::kRecorded;
-    case RecordOutcome::kNoTimeAboveZero:
-      return TimerLineEffect::kNoTimeAboveZero;
-    case RecordOutcome::kNoHeat:
-      break;
-  }
-  return TimerLineEffect::kNoHeat;
+  const std::vector<Currency> times = race.LaneTimes;
+  return RecordTimerResult(race, times, random, notifier);
 }
 
 // A TheJudge "Lane" line of a car that did not finish ends with "DNF"
@@ -170,6 +162,19 @@ TimerLineEffect ParseFieldLine(RaceState& race, const std::string& line, bool ar
     race.LaneTimes[laneOfField[i]] = TimeOf(Take(line, s + 2, 6));
   }
   return Record(race, random, notifier);
+}
+
+TimerLineEffect RecordTimerResult(RaceState& race, const std::vector<Currency>& times,
+                                  RaceRandom& random, Notifier& notifier) {
+  switch (RecordHeatTimes(race, times, race.CurrentHeat, random, notifier)) {
+    case RecordOutcome::kRecorded:
+      return TimerLineEffect::kRecorded;
+    case RecordOutcome::kNoTimeAboveZero:
+      return TimerLineEffect::kNoTimeAboveZero;
+    case RecordOutcome::kNoHeat:
+      break;
+  }
+  return TimerLineEffect::kNoHeat;
 }
 
 bool EndsTheWait(TimerLineEffect effect) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "notifier.h"
 #include "race_random.h"
@@ -33,6 +34,11 @@ enum class TimerLineEffect {
 // the wait for the timer (TimerRunning, the buttons, the progression countdown), as a timer line
 // always has.
 bool EndsTheWait(TimerLineEffect effect);
+
+// Records `times` into the heat on show, as every timer's result does, and
+// tells what that did: recorded, no heat on show, or no time above zero.
+TimerLineEffect RecordTimerResult(RaceState& race, const std::vector<Currency>& times,
+                                  RaceRandom& random, Notifier& notifier);
 
 // Interprets one line as delivered by the serial link (ending with "\r\n")
 // with the parser of race.TimerKind's row of the timer table. LaneTimes is resized to LaneCount

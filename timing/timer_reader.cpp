@@ -173,15 +173,7 @@ TimerLineEffect TimerLineReader::Record(RaceState& race, RaceRandom& random, Not
   // heat stays armed for the timer's next result.
   times_ = {};
   ended_ = false;
-  switch (RecordHeatTimes(race, times, race.CurrentHeat, random, notifier)) {
-    case RecordOutcome::kRecorded:
-      return TimerLineEffect::kRecorded;
-    case RecordOutcome::kNoTimeAboveZero:
-      return TimerLineEffect::kNoTimeAboveZero;
-    case RecordOutcome::kNoHeat:
-      break;
-  }
-  return TimerLineEffect::kNoHeat;
+  return RecordTimerResult(race, times, random, notifier);
 }
 
 }  // namespace velmora
