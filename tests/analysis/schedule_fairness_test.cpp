@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundsCase{"FewerRoundsThanGroups", GroupsMethod::Finals, RaceType::PerfectN, 4, 2, 2}),
     [](const ::testing::TestParamInfo<RoundsCase>& row) { return row.param.name; });
 
-// Six racers on three lanes, one run: the spec'd schedules of the three
-// generators (lane rotation drawn from a fresh start), counted by hand.
+// Six racers on three lanes, one run: the schedules the three
+// generators make (lane rotation drawn from a fresh start), counted by hand.
 struct GeneratorCase {
   ScheduleGenerator generator;
   int64_t heats;
