@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "fd_write.h"
+
 namespace velmora {
 
 std::string GetField(char delimiter, std::string_view line, int n) {
@@ -121,17 +123,9 @@ void RemoveOldTemporaries(int folder, const std::string& base) {
 
 void WriteAll(int fd, const std::string& bytes, const std::string& path,
               const std::function<void()>& cleanUp) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      int error = errno;
-      cleanUp();
-      CannotCreate(path, error);
-    }
-    done += static_cast<size_t>(n);
+  if (const int error = WriteFully(fd, bytes)) {
+    cleanUp();
+    CannotCreate(path, error);
   }
   if (fsync(fd) != 0 && errno != EINVAL) {
     int error = errno;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "fd_write.h"
 #include "fields.h"
 #include "integer_text.h"
 
@@ -176,16 +177,8 @@ void AppendHistoryEntry(const std::string& path, const HeatHistoryEntry& entry, 
     if (pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n' && last != '\r')
       bytes.insert(0, "\r\n");
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      CannotWrite(path, errno);
-    }
-    done += static_cast<size_t>(n);
-  }
+  if (const int error = WriteFully(fd, bytes))
+    CannotWrite(path, error);
   if (sync && fdatasync(fd) != 0 && errno != EINVAL)
     CannotWrite(path, errno);
 }

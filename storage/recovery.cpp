@@ -16,6 +16,7 @@
 
 #include "appended_rounds.h"
 #include "errors.h"
+#include "fd_write.h"
 #include "fields.h"
 #include "integer_text.h"
 #include "race_file.h"
@@ -64,18 +65,10 @@ void ReplaceFile(int dir, const std::string& folder, const char* name, const std
       openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0)
     fail(errno);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      const int error = errno;
-      close(fd);
-      unlinkat(dir, temporary.c_str(), 0);
-      fail(error);
-    }
-    done += static_cast<size_t>(n);
+  if (const int error = WriteFully(fd, bytes)) {
+    close(fd);
+    unlinkat(dir, temporary.c_str(), 0);
+    fail(error);
   }
   int error = fdatasync(fd) != 0 && errno != EINVAL ? errno : 0;
   if (close(fd) != 0 && error == 0)

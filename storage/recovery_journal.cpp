@@ -9,6 +9,7 @@
 #include <random>
 
 #include "errors.h"
+#include "fd_write.h"
 #include "fields.h"
 #include "integer_text.h"
 #include "recovery.h"
@@ -31,17 +32,9 @@ void AppendLine(const std::string& path, const std::string& line) {
   if (fstat(fd, &info) == 0 && info.st_size > 0 && pread(fd, &last, 1, info.st_size - 1) == 1 &&
       last != '\n' && last != '\r')
     bytes.insert(0, "\r\n");
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      const int error = errno;
-      close(fd);
-      throw FileError("Cannot write file " + path + ": " + std::strerror(error));
-    }
-    done += static_cast<size_t>(n);
+  if (const int error = WriteFully(fd, bytes)) {
+    close(fd);
+    throw FileError("Cannot write file " + path + ": " + std::strerror(error));
   }
   close(fd);
 }
@@ -72,18 +65,10 @@ void ReplaceQuickly(const std::string& path, const std::string& bytes) {
       open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0)
     CannotCreate(path, errno);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      const int error = errno;
-      close(fd);
-      unlink(temporary.c_str());
-      CannotCreate(path, error);
-    }
-    done += static_cast<size_t>(n);
+  if (const int error = WriteFully(fd, bytes)) {
+    close(fd);
+    unlink(temporary.c_str());
+    CannotCreate(path, error);
   }
   if (close(fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
     const int error = errno;
